@@ -1,0 +1,3 @@
+#include "foes/fence.h"
+// STUB: to be written.
+void draw_fence(void) {}

@@ -1,0 +1,3 @@
+#include "objects/default_world.h"
+// STUB: to be written.
+void build_default_objects(void) {}

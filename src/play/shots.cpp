@@ -1,0 +1,9 @@
+#include "play/shots.h"
+// STUB: to be written.
+void update_shots(void) {}
+void update_oil_blobs(void) {}
+void update_damage_numbers(void) {}
+void draw_shots(void) {}
+void draw_oil_in_flight(void) {}
+void draw_oil_on_ground(void) {}
+void draw_damage_numbers(void) {}

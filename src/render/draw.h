@@ -1,0 +1,12 @@
+// Immediate-mode drawing primitives. Rectangles are x0, x1, y0, y1
+// (left, right, top, bottom).
+#pragma once
+#include <cstdint>
+
+void draw_image(uint32_t texture, int x0, int x1, int y0, int y1);
+void draw_image_part(uint32_t texture, int x0, int x1, int y0, int y1,
+                     float s0, float s1, float t0, float t1);
+void draw_rect(int x0, int x1, int y0, int y1, float r, float g, float b, float a);
+// These two only emit vertices: the caller binds, colours and opens the batch.
+int draw_tile(int tile, int x, int y);
+int draw_tile_outline(int flag, int x, int y);

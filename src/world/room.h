@@ -1,0 +1,39 @@
+// One room of the world grid, its file under maps/, and the room in play.
+#pragma once
+#include <cstdint>
+
+const int ROOM_COLS = 20;
+const int ROOM_ROWS = 13;
+const int TILE_SIZE = 32;
+const int ROOM_WIDTH = ROOM_COLS * TILE_SIZE;
+const int ROOM_HEIGHT = ROOM_ROWS * TILE_SIZE;
+const int ROOM_CELLS = ROOM_COLS * ROOM_ROWS;
+const int ROOM_FILE_SIZE = 788;
+
+// Plain bytes, copied and written whole; the file is exactly this record.
+struct Room {
+    uint8_t ground[ROOM_CELLS];
+    uint8_t decor[ROOM_CELLS];
+    uint8_t solid[ROOM_CELLS];
+    int32_t x;
+    int32_t y;
+};
+
+static_assert(sizeof(Room) == ROOM_FILE_SIZE, "room file is 788 bytes");
+
+extern Room current_room;
+extern bool game_started;
+
+// "maps/room%d_%d.bin"; size 40 is enough for any two int32 values.
+const int ROOM_FILE_NAME_SIZE = 40;
+void room_file_name(char *out, int32_t x, int32_t y);
+
+// Fills room from the file of room (x, y) and derives its doors. -1 when
+// the file cannot be opened (room untouched).
+int read_room(Room &room, int32_t x, int32_t y);
+
+// Writes current_room to its file, once a game has been started.
+void save_room(void);
+
+// An empty room at (x, y): no tiles, no walls.
+void clear_room(Room &room, int32_t x, int32_t y);

@@ -1,0 +1,93 @@
+#include "sim_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/input.h"
+#include "app/shell.h"
+#include "app/sounds.h"
+#include "play/world_state.h"
+#include "render/menu.h"
+#include "world/editor.h"
+#include "world/room.h"
+#include "world/transition.h"
+
+void reset_game_globals(void)
+{
+    reset_world_state();
+    memset(&current_room, 0, sizeof current_room);
+    memset(&next_room, 0, sizeof next_room);
+    game_started = false;
+    transition_active = false;
+    transition_progress = 0.0f;
+    transition_dx = 0;
+    transition_dy = 0;
+    editor_on = false;
+    editor_tile = 1;
+    input = InputState();
+    menu_angle = 0.0f;
+    menu_target = 0.0f;
+    menu_selection = 0;
+    menu_left_latch = false;
+    menu_right_latch = false;
+    running = true;
+    screen_mode = MODE_MENU;
+    flame_channel = -1;
+}
+
+ScratchDir::ScratchDir(bool with_maps)
+{
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != NULL)
+        old_cwd_ = cwd;
+    char tmpl[] = "/tmp/quarnel-sim-XXXXXX";
+    char *made = mkdtemp(tmpl);
+    if (made == NULL)
+        abort();
+    path_ = made;
+    if (chdir(path_.c_str()) != 0)
+        abort();
+    if (with_maps)
+        mkdir("maps", 0755);
+}
+
+ScratchDir::~ScratchDir()
+{
+    if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0)
+        abort();
+    std::string cmd = "rm -rf '" + path_ + "'";
+    if (system(cmd.c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", path_.c_str());
+}
+
+void ScratchDir::copy_repo_folder(const char *name) const
+{
+    std::string cmd = std::string("rm -rf '") + path_ + "/" + name + "' && cp -r '" +
+                      QUARNEL_SOURCE_DIR + "/" + name + "' '" + path_ + "/'";
+    if (system(cmd.c_str()) != 0)
+        abort();
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+bool file_exists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}

@@ -1,0 +1,41 @@
+// Shared set-up for simulation tests: every global back to its start-up
+// value, and an optional scratch working directory for file tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Resets the world, the rooms, the transition, the editor, the input, the
+// menu and the screen mode to what a fresh start-up has.
+void reset_game_globals(void);
+
+// A fresh empty directory made the working directory for the test's life.
+// It holds an empty maps/ unless told otherwise; the previous working
+// directory comes back at the end.
+class ScratchDir {
+public:
+    explicit ScratchDir(bool with_maps = true);
+    ~ScratchDir();
+    const std::string &path() const { return path_; }
+    // Copies the repository's res/ or maps/ folder into the scratch directory.
+    void copy_repo_folder(const char *name) const;
+
+private:
+    std::string path_;
+    std::string old_cwd_;
+};
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &bytes);
+bool file_exists(const std::string &path);
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_game_globals(); }
+};
+
+// A SimTest that runs in its own scratch working directory.
+class SimFileTest : public SimTest {
+protected:
+    ScratchDir dir;
+};
