@@ -2,3 +2,6 @@
 #pragma once
 
 void draw_fence(void);
+
+// Which of the fence's two pictures shows after anim_time seconds of drawing.
+bool fence_shows_top_half(float anim_time);
