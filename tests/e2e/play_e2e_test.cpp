@@ -1,0 +1,151 @@
+// Starting, saving, leaving and continuing a game with the real binary.
+#include <cstring>
+#include <string>
+
+#include "e2e/harness.h"
+#include "world/room.h"
+
+namespace {
+
+using E2ePlay = E2eTest;
+
+const std::string START_LINES =
+    "Initialized SDL\n"
+    "Initialized SDL_Image\n"
+    "Initialized video\n"
+    "Loaded textures\n"
+    "Loaded music\n";
+
+const uint8_t FLOOR = 2;   // stone flags
+const uint8_t WALL = 17;   // grey brick
+
+// Room (0, 0): a floor walled all round, with an open doorway where the
+// north door lies.
+Room walled_room()
+{
+    Room r;
+    memset(&r, 0, sizeof r);
+    for (int row = 0; row < ROOM_ROWS; row++) {
+        for (int col = 0; col < ROOM_COLS; col++) {
+            int i = row * ROOM_COLS + col;
+            bool border = row == 0 || col == 0 || row == ROOM_ROWS - 1 || col == ROOM_COLS - 1;
+            r.ground[i] = border ? WALL : FLOOR;
+            r.solid[i] = border ? 1 : 0;
+        }
+    }
+    r.ground[10] = r.ground[11] = 1;
+    r.solid[10] = r.solid[11] = 0;
+    r.decor[3 * ROOM_COLS + 4] = 37;
+    return r;
+}
+
+std::string bytes_of(const Room &r)
+{
+    return std::string((const char *)&r, sizeof r);
+}
+
+bool wait_for_size(E2eTest &t, const std::string &relative, size_t size, int timeout_ms = 10000)
+{
+    for (int waited = 0; waited < timeout_ms; waited += 50) {
+        if (t.exists(relative) && t.read_file(relative).size() == size)
+            return true;
+        E2eTest::pause_ms(50);
+    }
+    return false;
+}
+
+int differing_pixels(const Picture &a, const Picture &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height && y < b.height; y++)
+        for (int x = 0; x < a.width && x < b.width; x++)
+            if (a.at(x, y) != b.at(x, y))
+                n++;
+    return n;
+}
+
+TEST_F(E2ePlay, NewGameIsSavedLeftAndContinued)
+{
+    if (exists("objects.bin"))
+        remove_file("objects.bin");
+    Room room = walled_room();
+    write_file("maps/room0_0.bin", bytes_of(room));
+
+    launch();
+    ASSERT_TRUE(wait_for_window());
+    Picture menu, play, back;
+    ASSERT_TRUE(screenshot(menu, "menu"));
+    // Left brings "new game" to the top.
+    tap("Left");
+    pause_ms(500);
+    tap("Return");
+    ASSERT_TRUE(wait_for_stdout("Loaded map\n"));
+    EXPECT_EQ(stdout_text(), START_LINES + "Loaded map\n");
+    ASSERT_TRUE(wait_for_change(menu, play));
+    pause_ms(300);
+    ASSERT_TRUE(screenshot(play, "play"));
+
+    tap("F6");
+    ASSERT_TRUE(wait_for_size(*this, "objects.bin", 337 * 256)) << "F6 saves the game";
+    // The room goes back byte for byte, its doorway closed while the 16
+    // enemies of room (0, 0) live.
+    Room expected = room;
+    expected.ground[10] = expected.ground[11] = 8;
+    expected.solid[10] = expected.solid[11] = 1;
+    EXPECT_EQ(read_file("maps/room0_0.bin"), bytes_of(expected));
+
+    tap("Escape");
+    ASSERT_TRUE(wait_for_change(play, back));
+    pause_ms(300);
+    ASSERT_TRUE(screenshot(back, "menu-again"));
+    EXPECT_LT(differing_pixels(menu, back), 50) << "the menu at rest, start game on top";
+    EXPECT_TRUE(running()) << "Escape in play only leaves for the menu";
+    tap("Escape");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(stdout_text(), START_LINES + "Loaded map\n");
+    EXPECT_EQ(stderr_text(), "");
+
+    // A second run continues the saved game with "start game".
+    launch();
+    ASSERT_TRUE(wait_for_window());
+    tap("Return");
+    ASSERT_TRUE(wait_for_stdout("Loaded map\n"));
+    EXPECT_EQ(stdout_text(), START_LINES +
+                                 "Loading objects from savegame objects.bin\n"
+                                 "Loaded objects\n"
+                                 "Loaded map\n");
+    pause_ms(300);
+    tap("Escape");
+    pause_ms(300);
+    tap("Escape");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(stderr_text(), "");
+}
+
+TEST_F(E2ePlay, InstructionsAndBackThenQuitFromTheRing)
+{
+    launch();
+    ASSERT_TRUE(wait_for_window());
+    Picture menu, instructions, back;
+    ASSERT_TRUE(screenshot(menu, "menu"));
+    tap("Right");  // "instructions" to the top
+    pause_ms(500);
+    tap("Return");
+    ASSERT_TRUE(wait_for_change(menu, instructions, 640 * 480 / 4));
+    tap("Escape");
+    ASSERT_TRUE(wait_for_change(instructions, back, 640 * 480 / 4));
+    pause_ms(300);
+    ASSERT_TRUE(screenshot(back, "menu-again"));
+    EXPECT_LT(differing_pixels(menu, back), 50);
+    EXPECT_TRUE(running());
+    // Two turns to the right bring "quit" to the top.
+    tap("Right");
+    pause_ms(500);
+    tap("Right");
+    pause_ms(500);
+    tap("Return");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(stdout_text(), START_LINES);
+}
+
+}  // namespace
