@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the game and plays it.
+#
+#   bash scripts/run.sh              play in the per-user folder
+#   bash scripts/run.sh --dir DIR    play in DIR (or set QUARNEL_DIR=DIR)
+#   bash scripts/run.sh --repo       play on the repository's own res/ and maps/,
+#                                    so F3/F6 edit the shipped world
+#
+# The per-user folder gets fresh pictures and sounds on every run; room files
+# are copied only when the folder has none of that name yet, so the player's
+# rooms and objects.bin are never overwritten.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+play_dir=${QUARNEL_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quarnel}
+use_repo=0
+
+usage() {
+  sed -n '2,11s/^# \{0,1\}//p' "$0"
+}
+
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --repo) use_repo=1 ;;
+    --dir)
+      [[ $# -ge 2 ]] || { echo "run.sh: --dir needs a folder" >&2; exit 2; }
+      play_dir=$2
+      shift
+      ;;
+    --dir=*) play_dir=${1#--dir=} ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "run.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+  esac
+  shift
+done
+
+bash "$root/scripts/setup.sh"
+
+# Same configuration as the test command, so the two share build/ without
+# reconfiguring; only the game itself is built here.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --target quarnel -j "$(nproc)"
+binary=$root/build/quarnel
+
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+  echo "run.sh: no DISPLAY is set; the game needs a graphical session" >&2
+fi
+
+if [[ $use_repo -eq 1 ]]; then
+  cd "$root"
+  exec "$binary"
+fi
+
+mkdir -p "$play_dir/res" "$play_dir/maps"
+cp -R "$root/res/." "$play_dir/res/"
+for room_file in "$root"/maps/*; do
+  [[ -f $room_file ]] || continue
+  target=$play_dir/maps/$(basename "$room_file")
+  [[ -e $target ]] || cp "$room_file" "$target"
+done
+
+cd "$play_dir"
+exec "$binary"

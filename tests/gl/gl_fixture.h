@@ -1,0 +1,66 @@
+// Shared set-up for tests that draw with real OpenGL: the game's own window
+// and GL state, the real textures, and read-back of what was drawn.
+//
+// Suites built on GlTest must have names starting with "Gl" so that CTest
+// gives them the gl label. They need an X display (scripts/test.sh starts
+// Xvfb); without one they fail rather than skip, so a missing display never
+// hides a broken tier.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Rgba {
+    uint8_t r, g, b, a;
+    bool operator==(const Rgba &o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator!=(const Rgba &o) const { return !(*this == o); }
+};
+void PrintTo(const Rgba &c, std::ostream *os);
+
+// A rectangle in window pixels, y down: x0 <= x < x1, y0 <= y < y1.
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+
+// An RGBA picture with its first row at the top: a PNG file, a window
+// screenshot or the read-back framebuffer.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, row by row from the top
+
+    Rgba at(int x, int y) const;
+    // Pixels inside rect (clipped to the picture) within tolerance of colour
+    // in every channel; alpha is ignored unless check_alpha.
+    int count(const PixelRect &rect, Rgba colour, int tolerance = 0, bool check_alpha = false) const;
+    // Pixels inside rect that are not pure black (alpha ignored).
+    int count_lit(const PixelRect &rect) const;
+    // What GL_LINEAR with GL_CLAMP_TO_EDGE returns for texture coordinates
+    // (s, t), t = 0 at the top row; channels as floats 0..255.
+    void sample_linear(float s, float t, float out[4]) const;
+};
+
+// Loads any PNG through SDL_image (as the game does) into RGBA; a colour-keyed
+// pixel gets alpha 0. False, with the reason in error, when it cannot.
+bool load_picture(const std::string &path, Picture &picture, std::string *error = nullptr);
+
+class GlTest : public ::testing::Test {
+protected:
+    // Opens the window and loads the textures on the first call in this
+    // process; then clears the frame and puts back the start-up GL state that
+    // draw calls may change (modelview identity, no scissor).
+    void SetUp() override;
+
+    // Clears the back buffer to the start-up clear colour (black).
+    static void clear_frame();
+    // The whole 640 x 480 back buffer as it is now, top row first.
+    static Picture read_frame();
+    // One pixel of the back buffer at window coordinates (y down).
+    static Rgba pixel_at(int x, int y);
+    // Pixels of colour (within tolerance, alpha ignored) inside rect, read now.
+    static int count_colour(const PixelRect &rect, Rgba colour, int tolerance = 0);
+
+    static const int WINDOW_W = 640;
+    static const int WINDOW_H = 480;
+};
