@@ -173,3 +173,19 @@ int GlTest::count_colour(const PixelRect &rect, Rgba colour, int tolerance)
 {
     return read_frame().count(rect, colour, tolerance);
 }
+
+uint32_t make_texture(int w, int h, const std::vector<Rgba> &texels)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return name;
+}
+
+uint32_t solid_texture(Rgba c)
+{
+    return make_texture(1, 1, std::vector<Rgba>(1, c));
+}

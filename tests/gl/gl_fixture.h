@@ -45,6 +45,11 @@ struct Picture {
 // pixel gets alpha 0. False, with the reason in error, when it cannot.
 bool load_picture(const std::string &path, Picture &picture, std::string *error = nullptr);
 
+// A texture of our own with nearest filtering, so a test knows exactly which
+// texel a pixel shows (texels top row first, RGBA).
+uint32_t make_texture(int w, int h, const std::vector<Rgba> &texels);
+uint32_t solid_texture(Rgba c);
+
 class GlTest : public ::testing::Test {
 protected:
     // Opens the window and loads the textures on the first call in this

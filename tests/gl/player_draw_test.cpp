@@ -36,22 +36,6 @@ Rgba rgb_at(const Picture &f, int x, int y)
     return c;
 }
 
-uint32_t make_texture(int w, int h, const std::vector<Rgba> &texels)
-{
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return name;
-}
-
-uint32_t solid_texture(Rgba c)
-{
-    return make_texture(1, 1, std::vector<Rgba>(1, c));
-}
-
 class GlPlayerDraw : public GlTest {
 protected:
     void SetUp() override

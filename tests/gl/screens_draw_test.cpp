@@ -45,22 +45,6 @@ Rgba tile_colour(int n)
     return Rgba{(uint8_t)(n * 4), (uint8_t)(255 - n * 4), 100, 255};
 }
 
-uint32_t make_texture(int w, int h, const std::vector<Rgba> &texels)
-{
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return name;
-}
-
-uint32_t solid_texture(Rgba c)
-{
-    return make_texture(1, 1, std::vector<Rgba>(1, c));
-}
-
 uint32_t tile_atlas()
 {
     std::vector<Rgba> texels(256 * 256);
