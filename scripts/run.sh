@@ -42,22 +42,11 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" --target quarnel -j "$(nproc)"
 binary=$root/build/quarnel
 
-if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-  echo "run.sh: no DISPLAY is set; the game needs a graphical session" >&2
-fi
-
 if [[ $use_repo -eq 1 ]]; then
   cd "$root"
   exec "$binary"
 fi
 
-mkdir -p "$play_dir/res" "$play_dir/maps"
-cp -R "$root/res/." "$play_dir/res/"
-for room_file in "$root"/maps/*; do
-  [[ -f $room_file ]] || continue
-  target=$play_dir/maps/$(basename "$room_file")
-  [[ -e $target ]] || cp "$room_file" "$target"
-done
-
-cd "$play_dir"
-exec "$binary"
+# The installed launcher fills and enters the per-user folder; here it takes
+# the game and its data from this source tree.
+QUARNEL_BINARY=$binary QUARNEL_DATA=$root QUARNEL_DIR=$play_dir exec sh "$root/packaging/quarnel.sh"

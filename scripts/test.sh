@@ -4,6 +4,8 @@
 #   sim  the simulation, no window
 #   gl   real OpenGL drawing, read back with glReadPixels
 #   e2e  the real binary driven with X input (each test starts its own Xvfb)
+# and then installs the Debian package made from build/ and plays it once
+# (scripts/package_test.sh).
 # Exits non-zero when a build or any test fails.
 set -uo pipefail
 
@@ -116,6 +118,21 @@ run_tests() {  # run_tests DIR
 
 [[ $build_ok -eq 1 ]] && run_tests build
 [[ $asan_ok -eq 1 ]] && run_tests build-asan
+
+# The Debian package made from build/, installed with dpkg and played once
+# from the installed launcher; one more test in the count.
+if [[ $build_ok -eq 1 ]]; then
+  echo "== package test"
+  if bash scripts/package_test.sh "$root/build"; then
+    total_passed=$((total_passed + 1))
+    summary+=("$(printf '%-12s %s' "package" "passed")")
+  else
+    total_failed=$((total_failed + 1))
+    summary+=("$(printf '%-12s %s' "package" "FAILED")")
+    failures+=("package test")
+  fi
+  phase_done "package test"
+fi
 
 echo
 echo "== summary"

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots from the real game on a private Xvfb, driven
+# by real key and mouse input, into docs/screenshots/:
+#   menu.png        the title menu
+#   play.png        a new game in room (0, 0), the enemies on their way
+#   editor.png      the room editor (F3) with its pointer over the room
+#   transition.png  the view scrolling north from (0, 0) to (0, -1)
+#
+#   bash scripts/screenshots.sh [BUILD_DIR]   default build/ (the game is built)
+#
+# The game plays in a scratch copy of res/ and maps/, so the repository and
+# your own saved game are not touched.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+out=$root/docs/screenshots
+
+cmake -S "$root" -B "$build" >/dev/null || exit 1
+cmake --build "$build" --target quarnel -j 2 >/dev/null || { echo "screenshots: build failed" >&2; exit 1; }
+binary=$(cd "$build" && pwd)/quarnel
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-shots.XXXXXX")
+xvfb_pid=
+game_pid=
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+die() { echo "screenshots: $*" >&2; [[ -f $scratch/game.err ]] && cat "$scratch/game.err" >&2; exit 1; }
+wait_until() {  # wait_until SECONDS COMMAND...
+  local tries=$(($1 * 10))
+  shift
+  while ((tries-- > 0)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_until 30 test -s "$scratch/display" || die "Xvfb did not start"
+DISPLAY=":$(head -n 1 "$scratch/display")"
+export DISPLAY
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+
+mkdir -p "$scratch/game" "$out"
+cp -R "$root/res" "$root/maps" "$scratch/game/"
+: >"$scratch/game.out"
+(cd "$scratch/game" && exec "$binary") >"$scratch/game.out" 2>"$scratch/game.err" &
+game_pid=$!
+wait_until 60 grep -qx "Loaded music" "$scratch/game.out" || die "the game did not start"
+window=
+find_window() { window=$(xdotool search --onlyvisible --name '^Quarnel$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
+wait_until 30 find_window || die "no window"
+xdotool mousemove --window "$window" 320 240 windowfocus --sync "$window"
+
+grab() {  # grab FILE
+  import -silent -window "$window" "png:$1.raw.png" && convert "$1.raw.png" -strip "$1" && rm -f "$1.raw.png"
+}
+lit() { grab "$scratch/first.png" && [[ $(convert "$scratch/first.png" -format '%[fx:maxima]' info:) != 0 ]]; }
+wait_until 30 lit || die "the window stayed black"
+tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.4; }
+# Pixels that differ between two pictures (a little tolerance for blending).
+differ() { compare -fuzz 5% -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+echo "== title menu"
+sleep 1
+grab "$out/menu.png"
+
+echo "== play"
+tap Left  # "new game" to the top of the ring
+tap Return
+wait_until 30 grep -qx "Loaded map" "$scratch/game.out" || die "no game started"
+sleep 1.2  # the enemies leave the hedge
+grab "$out/play.png"
+
+echo "== room editor"
+tap F3
+xdotool mousemove --window "$window" 232 176
+# Wheel up four steps: ground tile 5 (grass), its decoration 37 (a barrel).
+xdotool click 4 click 4 click 4 click 4
+sleep 0.5
+grab "$out/editor.png"
+
+echo "== transition"
+# With the editor on the player walks through the closed door. Hold Up and
+# grab as fast as import goes; the scroll lasts half a second.
+xdotool mousemove --window "$window" 630 400
+grab "$scratch/walk0.png"
+xdotool keydown Up
+for i in $(seq 1 50); do
+  grab "$scratch/walk$i.png" || cp "$scratch/walk$((i - 1)).png" "$scratch/walk$i.png"
+done
+xdotool keyup Up
+# Walking changes a few sprites from one grab to the next; a scrolling view
+# changes most of the room area. A frame that differs that much from both
+# the grab before and the grab after is in mid-scroll.
+big=$((640 * 416 / 3))
+best=
+for i in $(seq 1 49); do
+  before=$(differ "$scratch/walk$i.png" "$scratch/walk$((i - 1)).png")
+  ((${before%.*} > big)) || continue
+  after=$(differ "$scratch/walk$i.png" "$scratch/walk$((i + 1)).png")
+  if ((${after%.*} > big)); then
+    best=$scratch/walk$i.png
+    break
+  fi
+done
+[[ -n $best ]] || die "no frame of the scroll was caught (run it again)"
+cp "$best" "$out/transition.png"
+
+tap Escape
+tap Escape
+wait "$game_pid"
+status=$?
+game_pid=
+[[ $status -eq 0 ]] || die "the game ended with $status"
+echo "screenshots: menu.png play.png editor.png transition.png in docs/screenshots/"
