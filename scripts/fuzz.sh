@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang++ with libFuzzer, ASan and UBSan) in
+# build-fuzz/ and runs each for a bounded time, starting from the seeds in
+# fuzz/corpus/. New inputs the fuzzer finds go to build-fuzz/corpus/, never
+# into the repository; an input that crashes is saved in build-fuzz/findings/.
+#
+#   bash scripts/fuzz.sh                 60 s per target
+#   bash scripts/fuzz.sh --quick         20 s per target (the test command)
+#   bash scripts/fuzz.sh --seconds N     N seconds per target
+#   bash scripts/fuzz.sh --target NAME   only objects_fuzz or room_fuzz
+#
+# Exits non-zero when the build fails or any target finds a fault.
+set -uo pipefail
+
+cd "$(dirname "$0")/.." || exit 1
+root=$(pwd)
+seconds=60
+targets=(objects_fuzz room_fuzz)
+
+usage() {
+  sed -n '2,12s/^# \{0,1\}//p' "$0"
+}
+
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --quick) seconds=20 ;;
+    --seconds)
+      [[ $# -ge 2 && $2 =~ ^[0-9]+$ ]] || { echo "fuzz.sh: --seconds needs a number" >&2; exit 2; }
+      seconds=$2
+      shift
+      ;;
+    --target)
+      [[ $# -ge 2 ]] || { echo "fuzz.sh: --target needs a name" >&2; exit 2; }
+      targets=("$2")
+      shift
+      ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "fuzz.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+  esac
+  shift
+done
+
+# libFuzzer comes with Debian's clang and its runtime package.
+fuzzer_lib_present() {
+  compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null
+}
+if ! command -v clang++ >/dev/null 2>&1 || ! fuzzer_lib_present; then
+  echo "fuzz.sh: installing clang and libFuzzer"
+  if [[ $(id -u) -eq 0 ]]; then
+    as_root=()
+  elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "fuzz.sh: clang++ with libFuzzer is missing and cannot be installed" >&2
+    exit 1
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null &&
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -q --no-install-recommends clang libclang-rt-dev >/dev/null ||
+    { echo "fuzz.sh: could not install clang" >&2; exit 1; }
+fi
+
+build=$root/build-fuzz
+mkdir -p "$build"
+echo "== configure and build $build"
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; echo "fuzz.sh: configure failed" >&2; exit 1; }
+cmake --build "$build" -j 2 || { echo "fuzz.sh: build failed" >&2; exit 1; }
+
+# Game lines (stdout) are noise here; sanitizer reports go to stderr.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+failed=()
+for target in "${targets[@]}"; do
+  case $target in
+    objects_fuzz) seeds=objects; max_len=90000 ;;
+    room_fuzz) seeds=room; max_len=12000 ;;
+    *) echo "fuzz.sh: no target '$target'" >&2; exit 2 ;;
+  esac
+  corpus=$build/corpus/$seeds
+  findings=$build/findings/$target
+  log=$build/$target.log
+  mkdir -p "$corpus" "$findings"
+  echo "== $target for ${seconds}s"
+  "$build/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
+    -rss_limit_mb=2560 -close_fd_mask=1 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" "$root/fuzz/corpus/$seeds" >"$log" 2>&1
+  status=$?
+  grep -E '^stat::number_of_executed_units|^stat::new_units_added|^Done [0-9]+ runs' "$log" |
+    sed 's/^/   /'
+  if [[ $status -ne 0 ]]; then
+    echo "fuzz.sh: $target found a fault (exit $status); input in $findings/:" >&2
+    ls -1 "$findings" >&2
+    tail -n 60 "$log" >&2
+    failed+=("$target")
+  fi
+done
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "fuzz: ${#failed[@]} of ${#targets[@]} targets found faults: ${failed[*]}"
+  exit 1
+fi
+echo "fuzz: ${#targets[@]} targets ran ${seconds}s each without a finding"
