@@ -10,6 +10,7 @@ PACKAGES=(
   libgl1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-apps imagemagick
+  clang libclang-rt-dev dpkg-dev
 )
 
 missing=()

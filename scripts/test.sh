@@ -119,20 +119,27 @@ run_tests() {  # run_tests DIR
 [[ $build_ok -eq 1 ]] && run_tests build
 [[ $asan_ok -eq 1 ]] && run_tests build-asan
 
-# The Debian package made from build/, installed with dpkg and played once
-# from the installed launcher; one more test in the count.
-if [[ $build_ok -eq 1 ]]; then
-  echo "== package test"
-  if bash scripts/package_test.sh "$root/build"; then
+# A check outside CTest that counts as one more test: run_check NAME CMD...
+run_check() {
+  local name=$1
+  shift
+  echo "== $name"
+  if "$@"; then
     total_passed=$((total_passed + 1))
-    summary+=("$(printf '%-12s %s' "package" "passed")")
+    summary+=("$(printf '%-12s %s' "$name" "passed")")
   else
     total_failed=$((total_failed + 1))
-    summary+=("$(printf '%-12s %s' "package" "FAILED")")
-    failures+=("package test")
+    summary+=("$(printf '%-12s %s' "$name" "FAILED")")
+    failures+=("$name")
   fi
-  phase_done "package test"
-fi
+  phase_done "$name"
+}
+
+# The Debian package made from build/, installed with dpkg and played once
+# from the installed launcher.
+[[ $build_ok -eq 1 ]] && run_check package bash scripts/package_test.sh "$root/build"
+# Each fuzz target for a bounded time under ASan and UBSan.
+run_check fuzz bash scripts/fuzz.sh --quick
 
 echo
 echo "== summary"
