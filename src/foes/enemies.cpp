@@ -136,25 +136,37 @@ void separate_enemies(void)
         return;
     // Kept between frames so that a pass allocates nothing once warmed up.
     static std::vector<size_t> crowd;
+    // Each member's centre, taken once per pass instead of once per pair.
+    static std::vector<float> centre_x, centre_y;
     crowd.clear();
+    centre_x.clear();
+    centre_y.clear();
     for (size_t i = 0; i < enemies.size(); i++) {
-        if (room_of(enemies[i].x, enemies[i].y) == room)
+        const Enemy &e = enemies[i];
+        if (room_of(e.x, e.y) == room) {
             crowd.push_back(i);
+            centre_x.push_back(e.x + e.w / 2.0f);
+            centre_y.push_back(e.y + e.h / 2.0f);
+        }
     }
     // Pushes are summed from positions that this pass does not change, so the
     // result is the same whatever the order of the enemies.
     for (size_t a = 0; a < crowd.size(); a++) {
         Enemy &e = enemies[crowd[a]];
-        float cx = e.x + e.w / 2.0f;
-        float cy = e.y + e.h / 2.0f;
+        float cx = centre_x[a];
+        float cy = centre_y[a];
         float push_x = 0.0f;
         float push_y = 0.0f;
         for (size_t b = 0; b < crowd.size(); b++) {
             if (b == a)
                 continue;
-            const Enemy &o = enemies[crowd[b]];
-            float ox = cx - (o.x + o.w / 2.0f);
-            float oy = cy - (o.y + o.h / 2.0f);
+            float ox = cx - centre_x[b];
+            float oy = cy - centre_y[b];
+            // Most pairs are far apart: a float of magnitude 32 or more squares
+            // to at least 1024, so such a pair would fail the test below anyway
+            // and can skip the square root (as can a NaN, which fails it too).
+            if (!(std::fabs(ox) < CROWD_DISTANCE) || !(std::fabs(oy) < CROWD_DISTANCE))
+                continue;
             if (std::sqrt(ox * ox + oy * oy) < CROWD_DISTANCE) {
                 push_x += ox / 2.0f;
                 push_y += oy / 2.0f;

@@ -19,9 +19,9 @@ bool in_player_room(float x, float y)
 
 // Bosses and enemies act only in the player's room, and stand still while
 // the view scrolls.
-static bool may_act(float x, float y)
+static bool may_act(float x, float y, RoomCoord player_room)
 {
-    return !transition_active && in_player_room(x, y);
+    return !transition_active && room_of(x, y) == player_room;
 }
 
 int play_update(void)
@@ -35,14 +35,17 @@ int play_update(void)
     update_damage_numbers();
     update_oil_blobs();
 
-    if (may_act(boss1.x, boss1.y))
+    // Only update_player moves the player before the wall push-out below, so
+    // its room is taken once here rather than once per boss and per enemy.
+    RoomCoord room = room_of(player.x, player.y);
+    if (may_act(boss1.x, boss1.y, room))
         update_boss1();
-    if (may_act(boss2.x, boss2.y))
+    if (may_act(boss2.x, boss2.y, room))
         update_boss2();
-    if (may_act(boss4.x, boss4.y))
+    if (may_act(boss4.x, boss4.y, room))
         update_boss4();
     for (size_t i = 0; i < enemies.size(); i++)
-        if (may_act(enemies[i].x, enemies[i].y))
+        if (may_act(enemies[i].x, enemies[i].y, room))
             update_enemy(enemies[i]);
 
     separate_enemies();

@@ -7,7 +7,6 @@
 
 #include "app/textures.h"
 #include "play/world_state.h"
-#include "render/draw.h"
 #include "render/font.h"
 
 // Flames a shot must come within to set landed oil alight.
@@ -144,26 +143,45 @@ void draw_shots(void)
     glEnd();
 }
 
-static void draw_blob(const OilBlob &b)
+// The quad draw_image would draw for a blob, inside the caller's batch.
+static void emit_blob(const OilBlob &b)
 {
-    draw_image(tex_oil, float_to_int(b.x - 16.0f), float_to_int(b.x + 16.0f),
-               float_to_int(b.y - 16.0f), float_to_int(b.y + 16.0f));
+    float x0 = (float)float_to_int(b.x - 16.0f), x1 = (float)float_to_int(b.x + 16.0f);
+    float y0 = (float)float_to_int(b.y - 16.0f), y1 = (float)float_to_int(b.y + 16.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(x0, y0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(x1, y0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(x1, y1);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(x0, y1);
 }
 
+// One bind and one batch for all the blobs, in their order: a big oil fight
+// leaves hundreds, and a draw_image each would bind and batch each alone.
 void draw_oil_in_flight(void)
 {
+    glBindTexture(GL_TEXTURE_2D, tex_oil);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
     for (size_t i = 0; i < oil_blobs.size(); i++) {
         if (oil_blobs[i].flight > 0.0f)
-            draw_blob(oil_blobs[i]);
+            emit_blob(oil_blobs[i]);
     }
+    glEnd();
 }
 
 void draw_oil_on_ground(void)
 {
+    glBindTexture(GL_TEXTURE_2D, tex_oil);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
     for (size_t i = 0; i < oil_blobs.size(); i++) {
         if (oil_blobs[i].flight <= 0.0f)
-            draw_blob(oil_blobs[i]);
+            emit_blob(oil_blobs[i]);
     }
+    glEnd();
 }
 
 void draw_damage_numbers(void)

@@ -37,11 +37,24 @@ static int32_t floor_div(int32_t v, float size)
     return float_to_int(std::floor((float)v / size));
 }
 
+// The same floor division in integers, which is several times cheaper and
+// gives the float formula's result for every v strictly within +-2^20 (checked
+// for each such v); further out the float quotient rounds differently.
+static const int32_t EXACT_INT_LIMIT = 1 << 20;
+
+static int32_t floor_div_fast(int32_t v, int32_t size)
+{
+    if (v <= -EXACT_INT_LIMIT || v >= EXACT_INT_LIMIT)
+        return floor_div(v, (float)size);
+    int32_t q = v / size;
+    return (v % size != 0 && v < 0) ? q - 1 : q;
+}
+
 RoomCoord room_of(float x, float y)
 {
     RoomCoord r;
-    r.x = floor_div(float_to_int(x), 640.0f);
-    r.y = floor_div(float_to_int(y), 416.0f);
+    r.x = floor_div_fast(float_to_int(x), 640);
+    r.y = floor_div_fast(float_to_int(y), 416);
     return r;
 }
 

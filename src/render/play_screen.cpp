@@ -48,21 +48,45 @@ static bool all_books_owned(void)
     return true;
 }
 
+static void draw_layer(const Room &r, const uint8_t *layer)
+{
+    glBegin(GL_QUADS);
+    for (int row = 0; row < ROOM_ROWS; row++) {
+        for (int col = 0; col < ROOM_COLS; col++) {
+            int x = (col + r.x * ROOM_COLS) * TILE_SIZE;
+            int y = (row + r.y * ROOM_ROWS) * TILE_SIZE;
+            draw_tile(layer[row * ROOM_COLS + col], x, y);
+        }
+    }
+    glEnd();
+}
+
+// Whether every ground tile of the room is one that load_textures found
+// fully opaque in the atlas now in use (0 draws nothing).
+static bool ground_is_opaque(const Room &r)
+{
+    if (opaque_ground_atlas == 0 || opaque_ground_atlas != tex_tiles)
+        return false;
+    for (int cell = 0; cell < ROOM_CELLS; cell++)
+        if (r.ground[cell] >= 32)
+            return false;
+    return true;
+}
+
 void draw_room(const Room &r)
 {
     glBindTexture(GL_TEXTURE_2D, tex_tiles);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    for (int row = 0; row < ROOM_ROWS; row++) {
-        for (int col = 0; col < ROOM_COLS; col++) {
-            int cell = row * ROOM_COLS + col;
-            int x = (col + r.x * ROOM_COLS) * TILE_SIZE;
-            int y = (row + r.y * ROOM_ROWS) * TILE_SIZE;
-            draw_tile(r.ground[cell], x, y);
-            draw_tile(r.decor[cell], x, y);
-        }
-    }
-    glEnd();
+    // Cells never overlap, so the whole ground can go before the decor; an
+    // opaque tile blended gives the tile itself, and unblended it costs
+    // llvmpipe much less.
+    bool opaque = ground_is_opaque(r);
+    if (opaque)
+        glDisable(GL_BLEND);
+    draw_layer(r, r.ground);
+    if (opaque)
+        glEnable(GL_BLEND);
+    draw_layer(r, r.decor);
     if (!editor_on)
         return;
     // The editor shows every blocking cell as a red square.
@@ -77,6 +101,24 @@ void draw_room(const Room &r)
         }
     }
     glEnd();
+}
+
+// The overlay is transparent but for a thin frame and the status strip, and
+// llvmpipe pays for every blended pixel: draw only the bands load_textures
+// found around its alpha, with the whole quad's texture coordinates
+// (s = x / width, t = y / height), so every pixel comes out the same.
+static void draw_overlay(void)
+{
+    const OverlayBands &o = overlay_bands;
+    if (o.texture != tex_overlay || o.bands.empty() || o.width != screen->w ||
+        o.height != screen->h) {
+        draw_image(tex_overlay, 0, screen->w, 0, screen->h);
+        return;
+    }
+    float w = (float)screen->w, h = (float)screen->h;
+    for (const OverlayBand &b : o.bands)
+        draw_image_part(tex_overlay, b.x0, b.x1, b.y0, b.y1, (float)b.x0 / w, (float)b.x1 / w,
+                        (float)b.y0 / h, (float)b.y1 / h);
 }
 
 void draw_health_bar(void)
@@ -169,7 +211,7 @@ int play_draw(void)
 
     if (all_books_owned())
         draw_image(tex_win, 256, 384, 176, 304);
-    draw_image(tex_overlay, 0, screen->w, 0, screen->h);
+    draw_overlay();
     if (message_timer > 0.0f)
         draw_text(message_text, MESSAGE_X, MESSAGE_Y, 1.0f, 1.0f, 1.0f, 1.0f);
     draw_health_bar();
