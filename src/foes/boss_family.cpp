@@ -113,14 +113,7 @@ void draw_boss_shots(void)
     for (size_t i = 0; i < boss_shots.size(); i++) {
         const BossShot &s = boss_shots[i];
         float r = BOSS_SHOT_HALF_SIZE;
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(s.x - r, s.y - r);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(s.x + r, s.y - r);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(s.x + r, s.y + r);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(s.x - r, s.y + r);
+        emit_quad(s.x - r, s.x + r, s.y - r, s.y + r);
     }
     glEnd();
 }

@@ -7,6 +7,7 @@
 
 #include "app/textures.h"
 #include "play/world_state.h"
+#include "render/draw.h"
 #include "render/font.h"
 
 // Flames a shot must come within to set landed oil alight.
@@ -131,14 +132,7 @@ void draw_shots(void)
             alpha = s.life * 2.0f;
         }
         glColor4f(1.0f, 1.0f, 1.0f, alpha);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(s.x - half, s.y - half);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(s.x + half, s.y - half);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(s.x + half, s.y + half);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(s.x - half, s.y + half);
+        emit_quad(s.x - half, s.x + half, s.y - half, s.y + half);
     }
     glEnd();
 }
@@ -148,14 +142,7 @@ static void emit_blob(const OilBlob &b)
 {
     float x0 = (float)float_to_int(b.x - 16.0f), x1 = (float)float_to_int(b.x + 16.0f);
     float y0 = (float)float_to_int(b.y - 16.0f), y1 = (float)float_to_int(b.y + 16.0f);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(x0, y0);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(x1, y0);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(x1, y1);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(x0, y1);
+    emit_quad(x0, x1, y0, y1);
 }
 
 // One bind and one batch for all the blobs, in their order: a big oil fight

@@ -2,16 +2,21 @@
 
 #include <GL/gl.h>
 
-static void emit_quad(int x0, int x1, int y0, int y1, float s0, float s1, float t0, float t1)
+void emit_quad_part(float x0, float x1, float y0, float y1, float s0, float s1, float t0, float t1)
 {
     glTexCoord2f(s0, t0);
-    glVertex2f((float)x0, (float)y0);
+    glVertex2f(x0, y0);
     glTexCoord2f(s1, t0);
-    glVertex2f((float)x1, (float)y0);
+    glVertex2f(x1, y0);
     glTexCoord2f(s1, t1);
-    glVertex2f((float)x1, (float)y1);
+    glVertex2f(x1, y1);
     glTexCoord2f(s0, t1);
-    glVertex2f((float)x0, (float)y1);
+    glVertex2f(x0, y1);
+}
+
+void emit_quad(float x0, float x1, float y0, float y1)
+{
+    emit_quad_part(x0, x1, y0, y1, 0.0f, 1.0f, 0.0f, 1.0f);
 }
 
 void draw_image(uint32_t texture, int x0, int x1, int y0, int y1)
@@ -25,7 +30,7 @@ void draw_image_part(uint32_t texture, int x0, int x1, int y0, int y1,
     glBindTexture(GL_TEXTURE_2D, texture);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
-    emit_quad(x0, x1, y0, y1, s0, s1, t0, t1);
+    emit_quad_part((float)x0, (float)x1, (float)y0, (float)y1, s0, s1, t0, t1);
     glEnd();
 }
 
@@ -48,7 +53,8 @@ int draw_tile(int tile, int x, int y)
     // Tiles are 32 pixels of a 256-pixel atlas, 8 to a row.
     float s0 = (float)((tile % 8) * 32) * (1.0f / 256.0f);
     float t0 = (float)((tile / 8) * 32) * (1.0f / 256.0f);
-    emit_quad(x, x + 32, y, y + 32, s0, s0 + 0.125f, t0, t0 + 0.125f);
+    emit_quad_part((float)x, (float)(x + 32), (float)y, (float)(y + 32), s0, s0 + 0.125f, t0,
+                   t0 + 0.125f);
     return 0;
 }
 

@@ -7,6 +7,9 @@ void draw_image(uint32_t texture, int x0, int x1, int y0, int y1);
 void draw_image_part(uint32_t texture, int x0, int x1, int y0, int y1,
                      float s0, float s1, float t0, float t1);
 void draw_rect(int x0, int x1, int y0, int y1, float r, float g, float b, float a);
-// These two only emit vertices: the caller binds, colours and opens the batch.
+// These only emit vertices: the caller binds, colours and opens the batch.
 int draw_tile(int tile, int x, int y);
+void emit_quad_part(float x0, float x1, float y0, float y1, float s0, float s1, float t0, float t1);
+// The whole texture over the rectangle.
+void emit_quad(float x0, float x1, float y0, float y1);
 int draw_tile_outline(int flag, int x, int y);

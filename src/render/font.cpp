@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "app/textures.h"
+#include "render/draw.h"
 
 const char GLYPH_CHARS[] = "abcdefghijklmnopqrstuvwxyz0123456789 ";
 int32_t glyph_table[256];
@@ -23,16 +24,8 @@ void draw_text(const char *text, int x, int y, float r, float g, float b, float 
         int g_index = glyph_table[*c];
         float s0 = (float)(g_index % 16) * cell;
         float t0 = (float)(g_index / 16) * cell;
-        float s1 = s0 + cell, t1 = t0 + cell;
-        float l = (float)x, rt = (float)(x + 8), tp = (float)y, bt = (float)(y + 8);
-        glTexCoord2f(s0, t0);
-        glVertex2f(l, tp);
-        glTexCoord2f(s1, t0);
-        glVertex2f(rt, tp);
-        glTexCoord2f(s1, t1);
-        glVertex2f(rt, bt);
-        glTexCoord2f(s0, t1);
-        glVertex2f(l, bt);
+        emit_quad_part((float)x, (float)(x + 8), (float)y, (float)(y + 8), s0, s0 + cell, t0,
+                       t0 + cell);
         x += 8;
     }
     glEnd();
