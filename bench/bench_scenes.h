@@ -229,6 +229,24 @@ inline const SceneInfo &scene_info(SceneId id)
     return infos[id];
 }
 
+// The scene of that name, or -1.
+inline int find_scene(const char *name)
+{
+    for (int i = 0; i < SCENE_COUNT; i++)
+        if (strcmp(scene_info((SceneId)i).name, name) == 0)
+            return i;
+    return -1;
+}
+
+// The --profile mode's usage line and the scene names, extra ones first.
+inline void print_profile_usage(const char *program, const char *extra_scenes)
+{
+    fprintf(stderr, "usage: %s --profile SCENE FRAMES\nscenes:%s", program, extra_scenes);
+    for (int i = 0; i < SCENE_COUNT; i++)
+        fprintf(stderr, " %s", scene_info((SceneId)i).name);
+    fprintf(stderr, "\n");
+}
+
 // Start-up values of everything the play frame touches (as a fresh process has).
 inline void reset_globals(void)
 {

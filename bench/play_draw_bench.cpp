@@ -165,12 +165,12 @@ const char *gl_string(GLenum name)
     return s == NULL ? "unknown" : (const char *)s;
 }
 
+// The scenes, and "bare" (SCENE_COUNT) for a frame of clearing and swapping.
 int find_scene(const char *name)
 {
-    for (int i = 0; i < bench::SCENE_COUNT; i++)
-        if (strcmp(bench::scene_info((bench::SceneId)i).name, name) == 0)
-            return i;
-    return strcmp(name, "bare") == 0 ? bench::SCENE_COUNT : -1;
+    if (strcmp(name, "bare") == 0)
+        return bench::SCENE_COUNT;
+    return bench::find_scene(name);
 }
 
 int profile(const char *scene_name, const char *frame_text)
@@ -178,10 +178,7 @@ int profile(const char *scene_name, const char *frame_text)
     int scene = find_scene(scene_name);
     int frames = atoi(frame_text);
     if (scene < 0 || frames <= 0) {
-        fprintf(stderr, "usage: play_draw_bench --profile SCENE FRAMES\nscenes: bare");
-        for (int i = 0; i < bench::SCENE_COUNT; i++)
-            fprintf(stderr, " %s", bench::scene_info((bench::SceneId)i).name);
-        fprintf(stderr, "\n");
+        bench::print_profile_usage("play_draw_bench", " bare");
         return 2;
     }
     if (scene == bench::SCENE_COUNT) {

@@ -155,14 +155,6 @@ BENCHMARK_CAPTURE(BM_play_update, transition, bench::SCENE_TRANSITION)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-int find_scene(const char *name)
-{
-    for (int i = 0; i < bench::SCENE_COUNT; i++)
-        if (strcmp(bench::scene_info((bench::SceneId)i).name, name) == 0)
-            return i;
-    return -1;
-}
-
 // The frames counted by callgrind (--toggle-collect='*profiled_window*'),
 // so that the frames run while building a scene are left out.
 __attribute__((noinline)) void profiled_window(int frames)
@@ -175,13 +167,10 @@ __attribute__((noinline)) void profiled_window(int frames)
 // benchmark, for instruction counting.
 int profile(const char *scene_name, const char *frame_text)
 {
-    int scene = find_scene(scene_name);
+    int scene = bench::find_scene(scene_name);
     int frames = atoi(frame_text);
     if (scene < 0 || frames <= 0) {
-        fprintf(stderr, "usage: play_update_bench --profile SCENE FRAMES\nscenes:");
-        for (int i = 0; i < bench::SCENE_COUNT; i++)
-            fprintf(stderr, " %s", bench::scene_info((bench::SceneId)i).name);
-        fprintf(stderr, "\n");
+        bench::print_profile_usage("play_update_bench", "");
         return 2;
     }
     const bench::SceneInfo &info = bench::scene_info((bench::SceneId)scene);
