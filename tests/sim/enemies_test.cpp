@@ -39,17 +39,6 @@ Shot cast_shot(float x, float y)
     return s;
 }
 
-Shot burning_shot(float x, float y)
-{
-    Shot s = Shot();
-    s.x = x;
-    s.y = y;
-    s.vy = 0.00001f;
-    s.life = 10.0f;
-    s.burning = true;
-    return s;
-}
-
 // The player stands at (x, y) in a fresh game state: full health, 32 x 32.
 void place_player(float x, float y)
 {
@@ -118,7 +107,7 @@ TEST_F(FoesEnemies, BurningShotHurtsEverySeventhUpdateAndKeepsGoing)
 {
     place_player(600.0f, 380.0f);
     Enemy e = make_enemy(100.0f, 100.0f, 10.0f);
-    shots.push_back(burning_shot(centre_x(e) + 20.0f, centre_y(e)));
+    shots.push_back(burning_shot_at(centre_x(e) + 20.0f, centre_y(e)));
     std::vector<int> hurt_in;
     for (int u = 1; u <= 22; u++) {
         float before = e.health;

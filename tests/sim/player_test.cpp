@@ -43,17 +43,6 @@ BossShot boss_shot_at(float x, float y)
     return s;
 }
 
-Shot burning_at(float x, float y)
-{
-    Shot s = Shot();
-    s.x = x;
-    s.y = y;
-    s.vy = 0.00001f;
-    s.life = 10.0f;
-    s.burning = true;
-    return s;
-}
-
 // Runs updates until the player dies; returns the updates (from 1) in which
 // health fell.
 std::vector<int> updates_with_harm_until_death(void)
@@ -99,7 +88,7 @@ TEST_F(PlayerTest, DeathComesAfterTheExactNumberOfHits)
             boss_shots.push_back(boss_shot_at(centre_x() + 5.0f, centre_y()));
             break;
         case BURNING_OIL:
-            shots.push_back(burning_at(centre_x(), centre_y() - 10.0f));
+            shots.push_back(burning_shot_at(centre_x(), centre_y() - 10.0f));
             break;
         case LIGHTNING:
             boss4.health = 1.0f;
@@ -140,7 +129,7 @@ TEST_F(PlayerTest, HarmSourcesOfOneUpdateAddUp)
     SetUp();
     boss_shots.push_back(boss_shot_at(centre_x(), centre_y()));
     boss_shots.push_back(boss_shot_at(centre_x() - 20.0f, centre_y()));
-    shots.push_back(burning_at(centre_x(), centre_y()));
+    shots.push_back(burning_shot_at(centre_x(), centre_y()));
     update_player();
     EXPECT_EQ(player.health, 1.0f - 0.1f - 0.1f);
     EXPECT_EQ(player.hurt_timer, 0.4f);
@@ -175,13 +164,13 @@ TEST_F(PlayerTest, HarmReachesOnlyWithinItsDistance)
         update_player();
         EXPECT_EQ(player.health < 1.0f, k.hurts);
         SetUp();
-        shots.push_back(burning_at(centre_x(), centre_y() + k.distance));
+        shots.push_back(burning_shot_at(centre_x(), centre_y() + k.distance));
         update_player();
         EXPECT_EQ(player.health < 1.0f, k.hurts);
     }
     // A cast shot never hurts the player.
     SetUp();
-    Shot cast = burning_at(centre_x(), centre_y());
+    Shot cast = burning_shot_at(centre_x(), centre_y());
     cast.burning = false;
     shots.push_back(cast);
     update_player();
@@ -217,7 +206,7 @@ TEST_F(PlayerTest, ShieldHoldsOffHarmWhileCastAndOneUpdateAfter)
 
     boss1.x = centre_x() - 64.0f;
     boss1.y = centre_y() - 64.0f;
-    shots.push_back(burning_at(centre_x(), centre_y()));
+    shots.push_back(burning_shot_at(centre_x(), centre_y()));
     update_player();
     EXPECT_EQ(player.health, 1.0f);
     EXPECT_TRUE(player.shield);

@@ -91,3 +91,14 @@ bool file_exists(const std::string &path)
     struct stat st;
     return stat(path.c_str(), &st) == 0;
 }
+
+Shot burning_shot_at(float x, float y)
+{
+    Shot s = Shot();
+    s.x = x;
+    s.y = y;
+    s.vy = 0.00001f;
+    s.life = 10.0f;
+    s.burning = true;
+    return s;
+}

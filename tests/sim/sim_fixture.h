@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "play/world_state.h"
+
 // Resets the world, the rooms, the transition, the editor, the input, the
 // menu and the screen mode to what a fresh start-up has.
 void reset_game_globals(void);
@@ -28,6 +30,9 @@ private:
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &bytes);
 bool file_exists(const std::string &path);
+
+// A burning oil shot at (x, y): never at rest, with ten seconds to live.
+Shot burning_shot_at(float x, float y);
 
 class SimTest : public ::testing::Test {
 protected:
