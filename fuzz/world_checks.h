@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
+#include "actors/shots.h"
+#include "app/events.h"
 #include "app/shell.h"
-#include "app/sounds.h"
-#include "objects/object_record.h"
-#include "play/shots.h"
-#include "play/world_state.h"
-#include "render/menu.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "media/sounds.h"
+#include "media/video.h"
+#include "objects/save_file.h"
+#include "screens/menu.h"
 #include "world/editor.h"
 #include "world/room.h"
 #include "world/transition.h"

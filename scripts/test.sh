@@ -135,6 +135,8 @@ run_check() {
   phase_done "$name"
 }
 
+# The folders of src/ include downward only.
+run_check layers bash scripts/check_layers.sh
 # The Debian package made from build/, installed with dpkg and played once
 # from the installed launcher.
 [[ $build_ok -eq 1 ]] && run_check package bash scripts/package_test.sh "$root/build"

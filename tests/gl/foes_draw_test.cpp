@@ -8,10 +8,10 @@
 #include "gl/gl_fixture.h"
 #include "sim/sim_fixture.h"
 
-#include "foes/boss.h"
-#include "foes/enemies.h"
-#include "foes/fence.h"
-#include "play/world_state.h"
+#include "actors/boss.h"
+#include "actors/enemies.h"
+#include "actors/fence.h"
+#include "core/world_state.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "sim_fixture.h"
 
-#include "app/textures.h"
-#include "foes/boss.h"
-#include "foes/fence.h"
-#include "play/play_update.h"
-#include "play/world_state.h"
+#include "actors/boss.h"
+#include "actors/fence.h"
+#include "core/world_state.h"
+#include "game/play_update.h"
+#include "media/textures.h"
 #include "world/room.h"
 
 namespace {

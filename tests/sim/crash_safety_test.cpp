@@ -18,7 +18,7 @@
 #include <string>
 
 #include "../../fuzz/world_checks.h"
-#include "objects/build_world.h"
+#include "game/build_world.h"
 #include "objects/default_world.h"
 #include "sim/sim_fixture.h"
 

@@ -4,11 +4,11 @@
 
 #include "sim_fixture.h"
 
-#include "app/textures.h"
-#include "foes/enemies.h"
-#include "objects/build_world.h"
-#include "objects/object_record.h"
-#include "play/world_state.h"
+#include "actors/enemies.h"
+#include "core/world_state.h"
+#include "game/build_world.h"
+#include "media/textures.h"
+#include "objects/save_file.h"
 #include "world/room.h"
 #include "world/transition.h"
 

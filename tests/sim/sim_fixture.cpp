@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/input.h"
+#include "app/events.h"
 #include "app/shell.h"
-#include "app/sounds.h"
-#include "play/world_state.h"
-#include "render/menu.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "media/sounds.h"
+#include "media/video.h"
+#include "screens/menu.h"
 #include "world/editor.h"
 #include "world/room.h"
 #include "world/transition.h"

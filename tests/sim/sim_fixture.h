@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "play/world_state.h"
+#include "core/world_state.h"
 
 // Resets the world, the rooms, the transition, the editor, the input, the
 // menu and the screen mode to what a fresh start-up has.

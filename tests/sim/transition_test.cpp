@@ -3,9 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/input.h"
-#include "play/player.h"
-#include "play/world_state.h"
+#include "actors/player.h"
+#include "app/events.h"
+#include "core/input_state.h"
+#include "core/world_state.h"
 #include "sim/sim_fixture.h"
 #include "world/room.h"
 #include "world/transition.h"

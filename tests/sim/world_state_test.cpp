@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "play/world_state.h"
+#include "core/world_state.h"
 #include "sim_fixture.h"
 
 using WorldState = SimTest;
