@@ -1,7 +1,6 @@
 #include "app/shell.h"
 
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <cstdio>
 
 #include "app/events.h"
@@ -25,7 +24,9 @@ void init_tables(void)
 int start_up(void)
 {
     init_tables();
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+    // Without a sound device SDL_Init fails for audio alone; the game then
+    // starts without sound (open_sound below says why).
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Failed to init sdl: %s\n", SDL_GetError());
         return -1;
     }
@@ -41,11 +42,7 @@ int start_up(void)
     if (load_textures() < 0)
         return -1;
     printf("Loaded textures\n");
-    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) {
-        fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
-        return -1;
-    }
-    load_sounds();
+    open_sound();
     printf("Loaded music\n");
     return 0;
 }

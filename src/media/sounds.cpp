@@ -5,6 +5,8 @@
 Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
 Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
 int flame_channel = -1;
+bool sound_open;
+bool sound_muted;
 
 static Mix_Chunk *load_wav(const char *path)
 {
@@ -20,6 +22,26 @@ void load_sounds(void)
     snd_boss_die = load_wav("res/snd_boss_die.wav");
     snd_menu_blip = load_wav("res/snd_menu_blip.wav");
     snd_book = load_wav("res/snd_book.wav");
+}
+
+void open_sound(void)
+{
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) {
+        fprintf(stderr, "No sound: %s\n", Mix_GetError());
+        return;
+    }
+    sound_open = true;
+    load_sounds();
+    set_sound_muted(sound_muted);
+}
+
+// Every channel at volume 0 rather than halted: the flame loop goes on
+// silently and is heard again, still looping, when the sound comes back.
+void set_sound_muted(bool muted)
+{
+    sound_muted = muted;
+    if (sound_open)
+        Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void play_sound(Mix_Chunk *chunk)
