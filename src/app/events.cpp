@@ -1,5 +1,6 @@
 #include "app/events.h"
 
+#include "app/desktop.h"
 #include "core/input_state.h"
 #include "core/screen_mode.h"
 #include "core/world_state.h"
@@ -104,7 +105,12 @@ int handle_events(void)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
-        int result = 0;
+        int result = desktop_event(event);
+        if (result != 0) {
+            if (result < 0)
+                return -1;
+            continue;
+        }
         switch (event.type) {
         case SDL_KEYDOWN: result = key_pressed(event.key.keysym.sym); break;
         case SDL_KEYUP: result = key_released(event.key.keysym.sym); break;
@@ -117,6 +123,7 @@ int handle_events(void)
         case SDL_QUIT: running = false; break;
         default: break;
         }
+        pointer_to_game(event);
         if (result < 0)
             return -1;
     }

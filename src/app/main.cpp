@@ -1,17 +1,32 @@
 #include <SDL.h>
 #include <cstdio>
+#include <string>
 
+#include "app/desktop.h"
+#include "app/options.h"
 #include "app/shell.h"
 #include "core/screen_mode.h"
 
 int main(int argc, char *argv[])
 {
-    (void)argc;
-    (void)argv;
     // Lines must reach a pipe or file at once, in order with the error lines.
     setvbuf(stdout, NULL, _IOLBF, 0);
+    Options options;
+    std::string problem;
+    switch (parse_options(argc, argv, options, problem)) {
+    case OPTIONS_HELP:
+        print_help(stdout);
+        return 0;
+    case OPTIONS_BAD:
+        fprintf(stderr, "quarnel: %s\n%s\n", problem.c_str(), USAGE_LINE);
+        return 2;
+    case OPTIONS_PLAY:
+        break;
+    }
+    prepare_desktop(options);
     if (start_up() < 0)
         return 1;
+    start_desktop();
     while (running) {
         Uint32 start = SDL_GetTicks();
         if (run_frame() < 0)

@@ -3,7 +3,109 @@
 #include <GL/gl.h>
 #include <cstdio>
 
+#include "media/textures.h"
+#include "media/view.h"
+
 SDL_Surface *screen;
+int window_scale = 1;
+bool fullscreen;
+int fullscreen_scale;
+int desktop_w = GAME_WIDTH, desktop_h = GAME_HEIGHT;
+int gl_context_serial;
+
+static bool desktop_known;
+
+int auto_window_scale(int desk_w, int desk_h)
+{
+    return fit_scale(desk_w - DESKTOP_MARGIN_W, desk_h - DESKTOP_MARGIN_H);
+}
+
+// Before the first mode is set SDL reports the desktop's own mode; later it
+// reports the game's, so it is read once.
+static void read_desktop_size(void)
+{
+    if (desktop_known)
+        return;
+    desktop_known = true;
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    if (info != NULL && info->current_w > 0 && info->current_h > 0) {
+        desktop_w = info->current_w;
+        desktop_h = info->current_h;
+    }
+}
+
+static void set_fixed_gl_state(void)
+{
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // One unit per game pixel, origin at the top-left, y growing downwards,
+    // whatever the window's size: apply_view places and scales the picture.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, (double)GAME_WIDTH, (double)GAME_HEIGHT, 0.0, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+static Uint32 mode_flags(bool full)
+{
+    Uint32 flags = SDL_HWSURFACE | SDL_OPENGL | SDL_DOUBLEBUF;
+    return flags | (full ? SDL_FULLSCREEN : SDL_RESIZABLE);
+}
+
+struct Mode {
+    int w, h;
+    bool full;
+    int scale;  // the picture's wanted scale; lowered to what fits
+};
+
+static Mode current_mode;
+
+static Mode asked_mode(void)
+{
+    Mode m;
+    m.full = fullscreen;
+    if (fullscreen) {
+        m.w = desktop_w;
+        m.h = desktop_h;
+        m.scale = fullscreen_scale > 0 ? fullscreen_scale : MAX_SCALE;
+    } else {
+        m.scale = window_scale > 0 ? window_scale : auto_window_scale(desktop_w, desktop_h);
+        m.w = GAME_WIDTH * m.scale;
+        m.h = GAME_HEIGHT * m.scale;
+    }
+    return m;
+}
+
+// 0, or -1 when SDL could not set the mode.
+static int set_mode(const Mode &m)
+{
+    // Some systems make a new GL context with every mode; its textures are
+    // then gone, and the ones loaded before must be loaded again.
+    bool had_textures = tex_font != 0;
+    SDL_Surface *surface = SDL_SetVideoMode(m.w, m.h, 32, mode_flags(m.full));
+    if (surface == NULL) {
+        fprintf(stderr, "Failed to set video mode: %s\n", SDL_GetError());
+        return -1;
+    }
+    screen = surface;
+    current_mode = m;
+    bool new_context = had_textures && !glIsTexture(tex_font);
+    set_fixed_gl_state();
+    if (new_context) {
+        gl_context_serial++;
+        forget_view_texture();
+        // A picture that fails now keeps the name it had, which draws
+        // nothing in the new context; the game goes on, as after F5.
+        load_textures();
+    }
+    apply_view(layout_view(screen->w, screen->h, m.scale));
+    return 0;
+}
 
 int init_video(void)
 {
@@ -14,23 +116,31 @@ int init_video(void)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    screen = SDL_SetVideoMode(640, 480, 32, SDL_HWSURFACE | SDL_OPENGL | SDL_DOUBLEBUF);
-    if (screen == NULL) {
-        fprintf(stderr, "Failed to set video mode: %s\n", SDL_GetError());
-        return -1;
-    }
-    glViewport(0, 0, screen->w, screen->h);
-    glEnable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // One unit per pixel, origin at the top-left, y growing downwards.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, (double)screen->w, (double)screen->h, 0.0, 0.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    return 0;
+    read_desktop_size();
+    return set_mode(asked_mode());
+}
+
+// A mode that cannot be set (a fullscreen size the screen refuses, say)
+// falls back to the one before it, so the game goes on as it was.
+static int change_mode(const Mode &m)
+{
+    Mode before = current_mode;
+    if (set_mode(m) == 0)
+        return 0;
+    if (before.w == 0 || set_mode(before) < 0)
+        screen = NULL;
+    return -1;
+}
+
+int reset_video_mode(void)
+{
+    return change_mode(asked_mode());
+}
+
+int resize_window(int w, int h)
+{
+    if (fullscreen || w <= 0 || h <= 0 || (w == current_mode.w && h == current_mode.h))
+        return 0;
+    Mode m = {w, h, false, MAX_SCALE};
+    return change_mode(m);
 }

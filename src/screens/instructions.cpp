@@ -7,7 +7,7 @@
 #include "core/screen_mode.h"
 #include "media/draw.h"
 #include "media/textures.h"
-#include "media/video.h"
+#include "media/view.h"
 
 void instructions_update(void)
 {
@@ -20,7 +20,7 @@ void instructions_update(void)
 int instructions_draw(void)
 {
     glClear(GL_COLOR_BUFFER_BIT);
-    draw_image(tex_instructions, 0, screen->w, 0, screen->h);
-    SDL_GL_SwapBuffers();
+    draw_image(tex_instructions, 0, GAME_WIDTH, 0, GAME_HEIGHT);
+    present_frame();
     return 0;
 }

@@ -13,7 +13,7 @@
 #include "media/font.h"
 #include "media/sounds.h"
 #include "media/textures.h"
-#include "media/video.h"
+#include "media/view.h"
 
 float menu_angle;
 float menu_target;
@@ -127,7 +127,7 @@ int menu_update(void)
 int menu_draw(void)
 {
     glClear(GL_COLOR_BUFFER_BIT);
-    draw_image(tex_main, 0, screen->w, 0, screen->h);
+    draw_image(tex_main, 0, GAME_WIDTH, 0, GAME_HEIGHT);
     for (int k = 0; k < ENTRY_COUNT; k++) {
         const MenuEntry &entry = MENU_ENTRIES[k];
         float a = menu_angle + entry.angle;
@@ -138,6 +138,6 @@ int menu_draw(void)
         draw_text(entry.label, float_to_int(x - (float)entry.label_offset),
                   float_to_int(y - (float)LABEL_RISE), 0.0f, 0.0f, 0.0f, 1.0f);
     }
-    SDL_GL_SwapBuffers();
+    present_frame();
     return 0;
 }

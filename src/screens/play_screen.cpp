@@ -16,7 +16,7 @@
 #include "media/draw.h"
 #include "media/font.h"
 #include "media/textures.h"
-#include "media/video.h"
+#include "media/view.h"
 #include "world/editor.h"
 #include "world/transition.h"
 
@@ -110,12 +110,12 @@ void draw_room(const Room &r)
 static void draw_overlay(void)
 {
     const OverlayBands &o = overlay_bands;
-    if (o.texture != tex_overlay || o.bands.empty() || o.width != screen->w ||
-        o.height != screen->h) {
-        draw_image(tex_overlay, 0, screen->w, 0, screen->h);
+    if (o.texture != tex_overlay || o.bands.empty() || o.width != GAME_WIDTH ||
+        o.height != GAME_HEIGHT) {
+        draw_image(tex_overlay, 0, GAME_WIDTH, 0, GAME_HEIGHT);
         return;
     }
-    float w = (float)screen->w, h = (float)screen->h;
+    float w = (float)GAME_WIDTH, h = (float)GAME_HEIGHT;
     for (const OverlayBand &b : o.bands)
         draw_image_part(tex_overlay, b.x0, b.x1, b.y0, b.y1, (float)b.x0 / w, (float)b.x1 / w,
                         (float)b.y0 / h, (float)b.y1 / h);
@@ -151,7 +151,7 @@ static void draw_scrolling_world(void)
 {
     glEnable(GL_SCISSOR_TEST);
     glPushMatrix();
-    glScissor(VIEW_X, VIEW_Y, ROOM_WIDTH, ROOM_HEIGHT);
+    scissor_game_rect(VIEW_X, VIEW_Y, ROOM_WIDTH, ROOM_HEIGHT);
     float tx = std::floor(-(float)transition_dx * transition_progress * (float)ROOM_COLS *
                               (float)TILE_SIZE + 0.5f);
     float ty = std::floor(-(float)transition_dy * transition_progress * (float)ROOM_ROWS *
@@ -221,6 +221,6 @@ int play_draw(void)
         draw_image(tex_cursor, input.mouse_x, input.mouse_x + CURSOR_SIZE, input.mouse_y,
                    input.mouse_y + CURSOR_SIZE);
     }
-    SDL_GL_SwapBuffers();
+    present_frame();
     return 0;
 }

@@ -1,0 +1,133 @@
+#include "app/desktop.h"
+
+#include "actors/pickups.h"
+#include "app/gamepad.h"
+#include "app/settings.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "media/sounds.h"
+#include "media/textures.h"
+#include "media/video.h"
+#include "media/view.h"
+
+void prepare_desktop(const Options &options)
+{
+    load_settings();
+    window_scale = options.scale > 0 ? options.scale : settings.scale;
+    fullscreen = options.fullscreen >= 0 ? options.fullscreen == 1 : settings.fullscreen;
+    // Applied when the mixer opens.
+    sound_muted = settings.mute;
+}
+
+void start_desktop(void)
+{
+    open_gamepad();
+}
+
+// Pickups keep their own copy of a texture name; a new GL context made new
+// names for every picture.
+static void refresh_pickup_textures(void)
+{
+    for (Pickup &p : pickups) {
+        if (p.kind == PICKUP_POTION)
+            p.texture = tex_potion;
+        else if (p.kind >= 1 && p.kind <= ITEM_COUNT)
+            p.texture = tex_items[p.kind - 1];
+    }
+}
+
+// Sets the video mode for the current wishes; false when they could not be
+// met (the mode before is back, if SDL could set that again).
+static bool change_video(int (*change)(void))
+{
+    int context_before = gl_context_serial;
+    int result = change();
+    if (gl_context_serial != context_before)
+        refresh_pickup_textures();
+    return result == 0;
+}
+
+static int set_again(void)
+{
+    return reset_video_mode();
+}
+
+static int resized_w, resized_h;
+static int resize_again(void)
+{
+    return resize_window(resized_w, resized_h);
+}
+
+static void toggle_mute(void)
+{
+    set_sound_muted(!sound_muted);
+    settings.mute = sound_muted;
+    save_settings();
+    if (screen_mode == MODE_PLAY)
+        show_message(sound_muted ? "sound off" : "sound on");
+}
+
+static void toggle_fullscreen(void)
+{
+    fullscreen = !fullscreen;
+    if (!change_video(set_again)) {
+        fullscreen = !fullscreen;
+        return;
+    }
+    settings.fullscreen = fullscreen;
+    save_settings();
+}
+
+// In a window F9 and F10 resize it, up to the largest scale that fits the
+// desktop; in fullscreen they change only the picture, up to the largest
+// that fits the screen, for this run.
+static void step_scale(int step)
+{
+    int top = fullscreen ? fit_scale(desktop_w, desktop_h)
+                         : auto_window_scale(desktop_w, desktop_h);
+    int next = view.scale + step;
+    if (next < 1 || next > top)
+        return;
+    int &wanted = fullscreen ? fullscreen_scale : window_scale;
+    int before = wanted;
+    wanted = next;
+    if (!change_video(set_again)) {
+        wanted = before;
+        return;
+    }
+    if (!fullscreen) {
+        settings.scale = next;
+        save_settings();
+    }
+}
+
+int desktop_event(const SDL_Event &event)
+{
+    if (gamepad_event(event))
+        return 1;
+    if (event.type == SDL_VIDEORESIZE) {
+        resized_w = event.resize.w;
+        resized_h = event.resize.h;
+        change_video(resize_again);
+    } else if (event.type == SDL_KEYDOWN) {
+        switch (event.key.keysym.sym) {
+        case SDLK_m: toggle_mute(); break;
+        case SDLK_F9: step_scale(-1); break;
+        case SDLK_F10: step_scale(1); break;
+        case SDLK_F11: toggle_fullscreen(); break;
+        default: return 0;
+        }
+    } else {
+        return 0;
+    }
+    // Without any window the frame loop cannot go on.
+    return screen == NULL ? -1 : 1;
+}
+
+void pointer_to_game(const SDL_Event &event)
+{
+    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+        event.type == SDL_MOUSEBUTTONUP)
+        window_to_game(view, input.mouse_x, input.mouse_y, input.mouse_x, input.mouse_y);
+}

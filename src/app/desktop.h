@@ -1,0 +1,18 @@
+// Playing on a desktop: the window's scale and fullscreen, resizing, mute,
+// the gamepad, and the settings file that remembers them.
+#pragma once
+#include <SDL.h>
+
+#include "app/options.h"
+
+// Before start-up: reads settings.txt and puts the options over it.
+void prepare_desktop(const Options &options);
+// After start-up: opens the gamepad.
+void start_desktop(void);
+
+// The events the game's keyboard table does not know: M, F9, F10, F11, the
+// window being resized, the gamepad. 1 when the event was one of these, 0
+// when it is the keyboard table's, -1 when no video mode could be set.
+int desktop_event(const SDL_Event &event);
+// Mouse events carry window pixels; the game wants its own.
+void pointer_to_game(const SDL_Event &event);

@@ -1,0 +1,60 @@
+#include "app/options.h"
+
+#include <cstring>
+
+#include "media/view.h"
+
+const char *const USAGE_LINE = "usage: quarnel [--scale N] [--fullscreen | --windowed] [--help]";
+
+void print_help(FILE *out)
+{
+    fprintf(out,
+            "%s\n"
+            "Plays Quarnel in the current folder (res/, maps/, objects.bin, settings.txt).\n"
+            "\n"
+            "  --scale N     show the 640 x 480 picture N times as large, N from 1 to 8\n"
+            "                (default: the largest that fits the desktop)\n"
+            "  --fullscreen  play on the whole screen, the picture centred\n"
+            "  --windowed    play in a window, whatever settings.txt says\n"
+            "  --help        show this and quit\n"
+            "\n"
+            "In play: F9 and F10 make the picture smaller and larger, F11 switches\n"
+            "fullscreen, M mutes. These are kept in settings.txt; options given here\n"
+            "win over it for this run.\n",
+            USAGE_LINE);
+}
+
+static bool read_scale(const char *text, int &scale)
+{
+    if (text == NULL || text[0] < '1' || text[0] > '9' || text[1] != '\0')
+        return false;
+    scale = text[0] - '0';
+    return scale <= MAX_SCALE;
+}
+
+OptionsResult parse_options(int argc, char **argv, Options &options, std::string &problem)
+{
+    options.scale = 0;
+    options.fullscreen = -1;
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)
+            return OPTIONS_HELP;
+        if (strcmp(arg, "--fullscreen") == 0) {
+            options.fullscreen = 1;
+        } else if (strcmp(arg, "--windowed") == 0) {
+            options.fullscreen = 0;
+        } else if (strcmp(arg, "--scale") == 0 || strncmp(arg, "--scale=", 8) == 0) {
+            const char *value = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : NULL);
+            if (!read_scale(value, options.scale)) {
+                problem = std::string("--scale wants a whole number from 1 to 8") +
+                          (value ? std::string(", not '") + value + "'" : std::string());
+                return OPTIONS_BAD;
+            }
+        } else {
+            problem = std::string("unknown option '") + arg + "'";
+            return OPTIONS_BAD;
+        }
+    }
+    return OPTIONS_PLAY;
+}

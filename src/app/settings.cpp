@@ -1,0 +1,211 @@
+#include "app/settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/safe_write.h"
+#include "media/view.h"
+
+Settings settings = default_settings();
+
+Settings default_settings(void)
+{
+    Settings s;
+    s.scale = 0;
+    s.fullscreen = false;
+    s.mute = false;
+    // The usual layout of pads under Linux: A, Start, Back, the shoulders.
+    s.pad.cast = 0;
+    s.pad.start = 7;
+    s.pad.back = 6;
+    s.pad.prev_book = 4;
+    s.pad.next_book = 5;
+    return s;
+}
+
+static std::string trim(const std::string &text)
+{
+    const char *space = " \t\r";
+    size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// Whole numbers only: digits, at most three, nothing else.
+static bool read_number(const std::string &value, int low, int high, int &out)
+{
+    if (value.empty() || value.size() > 3)
+        return false;
+    int n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n < low || n > high)
+        return false;
+    out = n;
+    return true;
+}
+
+static bool read_switch(const std::string &value, bool &out)
+{
+    static const char *const on[] = {"1", "yes", "on", "true"};
+    static const char *const off[] = {"0", "no", "off", "false"};
+    for (const char *word : on)
+        if (value == word)
+            return out = true, true;
+    for (const char *word : off)
+        if (value == word)
+            return out = false, true;
+    return false;
+}
+
+// Sets key from value; false (and the key back to its default) when the
+// value is not one the key takes, or the key is unknown.
+static bool apply(const std::string &key, const std::string &value, Settings &s)
+{
+    const Settings d = default_settings();
+    struct PadKey {
+        const char *name;
+        int PadButtons::*field;
+    };
+    static const PadKey pad_keys[] = {
+        {"pad_cast", &PadButtons::cast},
+        {"pad_start", &PadButtons::start},
+        {"pad_back", &PadButtons::back},
+        {"pad_prev_book", &PadButtons::prev_book},
+        {"pad_next_book", &PadButtons::next_book},
+    };
+    if (key == "scale") {
+        if (value == "auto") {
+            s.scale = 0;
+            return true;
+        }
+        if (read_number(value, 1, MAX_SCALE, s.scale))
+            return true;
+        s.scale = d.scale;
+        return false;
+    }
+    if (key == "fullscreen") {
+        if (read_switch(value, s.fullscreen))
+            return true;
+        s.fullscreen = d.fullscreen;
+        return false;
+    }
+    if (key == "mute") {
+        if (read_switch(value, s.mute))
+            return true;
+        s.mute = d.mute;
+        return false;
+    }
+    for (const PadKey &k : pad_keys) {
+        if (key != k.name)
+            continue;
+        if (read_number(value, 0, MAX_PAD_BUTTON, s.pad.*k.field))
+            return true;
+        s.pad.*k.field = d.pad.*k.field;
+        return false;
+    }
+    return false;
+}
+
+// The line as it can be shown on one terminal line.
+static std::string printable(const std::string &line)
+{
+    const size_t longest = 60;
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < longest; i++) {
+        unsigned char c = (unsigned char)line[i];
+        out += (c >= 32 && c < 127) ? (char)c : '?';
+    }
+    if (line.size() > longest)
+        out += "...";
+    return out;
+}
+
+void parse_settings(const std::string &text, Settings &s, std::vector<std::string> &complaints)
+{
+    size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string raw = text.substr(start, end - start);
+        start = end + 1;
+        number++;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t equals = line.find('=');
+        if (equals != std::string::npos &&
+            apply(trim(line.substr(0, equals)), trim(line.substr(equals + 1)), s))
+            continue;
+        complaints.push_back(std::string(SETTINGS_FILE) + ":" + std::to_string(number) +
+                             ": cannot read \"" + printable(line) + "\", using the default");
+    }
+}
+
+std::string format_settings(const Settings &s)
+{
+    std::string text = "# Quarnel settings: written by the game when you change one in play\n";
+    text += "scale = " + (s.scale > 0 ? std::to_string(s.scale) : std::string("auto")) + "\n";
+    text += std::string("fullscreen = ") + (s.fullscreen ? "1" : "0") + "\n";
+    text += std::string("mute = ") + (s.mute ? "1" : "0") + "\n";
+    text += "pad_cast = " + std::to_string(s.pad.cast) + "\n";
+    text += "pad_start = " + std::to_string(s.pad.start) + "\n";
+    text += "pad_back = " + std::to_string(s.pad.back) + "\n";
+    text += "pad_prev_book = " + std::to_string(s.pad.prev_book) + "\n";
+    text += "pad_next_book = " + std::to_string(s.pad.next_book) + "\n";
+    return text;
+}
+
+// Larger than any settings file the game writes by far; more is not one.
+const long MAX_SETTINGS_BYTES = 64 * 1024;
+
+void load_settings(void)
+{
+    settings = default_settings();
+    FILE *file = fopen(SETTINGS_FILE, "rb");
+    if (file == NULL) {
+        if (errno != ENOENT)
+            fprintf(stderr, "%s: %s, using the defaults\n", SETTINGS_FILE, strerror(errno));
+        return;
+    }
+    std::string text;
+    char chunk[4096];
+    size_t n = 0;
+    bool too_large = false;
+    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text.append(chunk, n);
+        if ((long)text.size() > MAX_SETTINGS_BYTES) {
+            too_large = true;
+            break;
+        }
+    }
+    bool failed = ferror(file) != 0;
+    int error = errno;
+    fclose(file);
+    if (failed || too_large) {
+        fprintf(stderr, "%s: %s, using the defaults\n", SETTINGS_FILE,
+                too_large ? "too large" : strerror(error));
+        return;
+    }
+    std::vector<std::string> complaints;
+    parse_settings(text, settings, complaints);
+    for (const std::string &line : complaints)
+        fprintf(stderr, "%s\n", line.c_str());
+}
+
+int save_settings(void)
+{
+    std::string text = format_settings(settings);
+    if (write_file_safely(SETTINGS_FILE, text.data(), text.size()) < 0) {
+        fprintf(stderr, "Failed to save %s: %s\n", SETTINGS_FILE, strerror(errno));
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+// The player's settings, kept in settings.txt in the folder the game plays
+// in, one "key = value" a line:
+//   scale = auto        window scale, 1 to 8, or auto (largest that fits)
+//   fullscreen = 0      1 plays on the whole screen
+//   mute = 0            1 silences every sound
+//   pad_cast = 0        gamepad buttons (numbers as SDL counts them)
+//   pad_start = 7
+//   pad_back = 6
+//   pad_prev_book = 4
+//   pad_next_book = 5
+// Blank lines and lines starting with # are skipped.
+#pragma once
+#include <string>
+#include <vector>
+
+struct PadButtons {
+    int cast;       // z
+    int start;      // Return
+    int back;       // Escape
+    int prev_book;  // the book slot before the selected one
+    int next_book;  // the book slot after it
+};
+
+struct Settings {
+    int scale;  // 0: auto
+    bool fullscreen;
+    bool mute;
+    PadButtons pad;
+};
+
+const char *const SETTINGS_FILE = "settings.txt";
+const int MAX_PAD_BUTTON = 63;
+
+Settings default_settings(void);
+
+// What settings.txt holds (defaults where it says nothing), kept so that a
+// change writes back the file's values and not this run's options.
+extern Settings settings;
+
+// Reads the lines of text over s. Each line that cannot be read leaves its
+// key at the default and adds one line (no newline) to complaints.
+void parse_settings(const std::string &text, Settings &s, std::vector<std::string> &complaints);
+std::string format_settings(const Settings &s);
+
+// Reads settings.txt into settings, naming every bad line on stderr. No file
+// is no complaint: the defaults then hold. The file is never written here.
+void load_settings(void);
+// Writes settings to settings.txt as the saves are written (temporary file,
+// fsync, rename); 0, or -1 after one line on stderr.
+int save_settings(void);
