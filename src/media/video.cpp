@@ -125,8 +125,13 @@ int init_video(void)
 static int change_mode(const Mode &m)
 {
     Mode before = current_mode;
-    if (set_mode(m) == 0)
+    if (set_mode(m) == 0) {
+        // The GL driver learns the window's new size at a buffer swap; a frame
+        // drawn before that one lands in buffers of the old size and is lost.
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapBuffers();
         return 0;
+    }
     if (before.w == 0 || set_mode(before) < 0)
         screen = NULL;
     return -1;
