@@ -141,7 +141,7 @@ void E2eTest::SetUp()
     std::string log = base + "/logs/xvfb.log";
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    xvfb_pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    xvfb_pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen_size,
                       "-nolisten", "tcp", "-noreset"},
                      inherited_environment(), &actions);
     posix_spawn_file_actions_destroy(&actions);
@@ -204,7 +204,7 @@ std::vector<std::string> E2eTest::child_environment() const
         env.push_back(entry);
     }
     env.push_back("DISPLAY=" + display);
-    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("SDL_AUDIODRIVER=" + audio_driver);
     // A sanitizer build of the game must not fail its exit on leaks inside
     // the GL, X and SDL libraries when the tests are run without test.sh.
     if (!has_lsan)
@@ -250,7 +250,7 @@ void E2eTest::use_objects_file(const std::string &source_path)
 // ---------------------------------------------------------------------------
 // The game process
 
-void E2eTest::launch()
+void E2eTest::launch(const std::vector<std::string> &args)
 {
     if (running()) {
         ADD_FAILURE() << "launch() while the game still runs";
@@ -265,7 +265,9 @@ void E2eTest::launch()
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, (logs + "/stderr.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    game_pid = spawn({QUARNEL_BINARY}, child_environment(), &actions);
+    std::vector<std::string> argv{QUARNEL_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    game_pid = spawn(argv, child_environment(), &actions);
     posix_spawn_file_actions_destroy(&actions);
     game_status = -1;
     window.clear();

@@ -40,10 +40,11 @@ public:
     void use_objects_file(const std::string &source_path);
 
     // --- the game process -------------------------------------------------
-    // Starts QUARNEL_BINARY in dir with DISPLAY and SDL_AUDIODRIVER=dummy;
-    // stdout and stderr go to files. A game left from an earlier launch in
-    // the same test must have exited first.
-    void launch();
+    // Starts QUARNEL_BINARY with args in dir with DISPLAY and
+    // SDL_AUDIODRIVER=audio_driver; stdout and stderr go to files. A game
+    // left from an earlier launch in the same test must have exited first.
+    void launch(const std::vector<std::string> &args = {});
+    std::string audio_driver = "dummy";
     bool running() const;
     // Waits for the game to end; its exit code, 128 + signal when a signal
     // ended it, or -1 when it still runs after timeout_ms.
@@ -96,6 +97,10 @@ public:
     void xdotool(const std::vector<std::string> &args);
 
     std::string display;  // ":N"
+    // The X server's screen; set it in a fixture's constructor. 1024 x 768 is
+    // too small for any window scale above 1, so without --scale the game
+    // always opens the plain 640 x 480 window the tests expect.
+    std::string screen_size = "1024x768x24";
     pid_t xvfb_pid = -1;
     pid_t game_pid = -1;
     int game_status = -1;  // last exit code, as wait_for_exit returns it
