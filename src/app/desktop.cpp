@@ -112,7 +112,7 @@ int desktop_event(const SDL_Event &event)
         change_video(resize_again);
     } else if (event.type == SDL_KEYDOWN) {
         switch (event.key.keysym.sym) {
-        case SDLK_m: toggle_mute(); break;
+        case SDLK_m: toggle_mute(); return 1;
         case SDLK_F9: step_scale(-1); break;
         case SDLK_F10: step_scale(1); break;
         case SDLK_F11: toggle_fullscreen(); break;
