@@ -70,7 +70,7 @@ Picture title_at_scale_one(E2eDesktop &t)
     return title;
 }
 
-TEST_F(E2eDesktop, ScaleTwoWindowIsTheScaleOnePictureDoubled)
+TEST_F(E2eDesktop, ScaleTwoWindowIsTheScaleOnePictureDoubledAndResizingCentresIt)
 {
     Picture title = title_at_scale_one(*this);
     ASSERT_EQ(title.height, 480);
@@ -85,6 +85,20 @@ TEST_F(E2eDesktop, ScaleTwoWindowIsTheScaleOnePictureDoubled)
         ASSERT_EQ(big.width, 1280);
         ASSERT_EQ(big.height, 960);
         EXPECT_EQ(differences(big, title, 2, 0, 0), 0);
+        if (chosen) {
+            // A window resized by hand shows the picture at the largest scale
+            // that fits, centred: 1500 x 1100 holds scale 2 from (110, 70).
+            xdotool({"windowsize", window, "1500", "1100"});
+            Picture resized;
+            for (int tries = 0; tries < 50; tries++) {
+                if (screenshot(resized, "resized") && resized.width == 1500 &&
+                    differences(resized, title, 2, 110, 70) == 0)
+                    break;
+                pause_ms(100);
+            }
+            EXPECT_EQ(resized.width, 1500);
+            EXPECT_EQ(differences(resized, title, 2, 110, 70), 0);
+        }
         quit_from_menu();
         EXPECT_EQ(stdout_text(), START_LINES);
         EXPECT_EQ(stderr_text(), "");
