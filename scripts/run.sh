@@ -5,6 +5,7 @@
 #   bash scripts/run.sh --dir DIR    play in DIR (or set QUARNEL_DIR=DIR)
 #   bash scripts/run.sh --repo       play on the repository's own res/ and maps/,
 #                                    so F3/F6 edit the shipped world
+#   --scale N, --fullscreen, --windowed are passed on to the game
 #
 # The per-user folder gets fresh pictures and sounds on every run; room files
 # are copied only when the folder has none of that name yet, so the player's
@@ -14,9 +15,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 play_dir=${QUARNEL_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quarnel}
 use_repo=0
+game_args=()
 
 usage() {
-  sed -n '2,11s/^# \{0,1\}//p' "$0"
+  sed -n '2,12s/^# \{0,1\}//p' "$0"
 }
 
 while [[ $# -gt 0 ]]; do
@@ -28,6 +30,12 @@ while [[ $# -gt 0 ]]; do
       shift
       ;;
     --dir=*) play_dir=${1#--dir=} ;;
+    --fullscreen|--windowed|--scale=*) game_args+=("$1") ;;
+    --scale)
+      [[ $# -ge 2 ]] || { echo "run.sh: --scale needs a number" >&2; exit 2; }
+      game_args+=("$1" "$2")
+      shift
+      ;;
     -h|--help) usage; exit 0 ;;
     *) echo "run.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
   esac
@@ -44,9 +52,10 @@ binary=$root/build/quarnel
 
 if [[ $use_repo -eq 1 ]]; then
   cd "$root"
-  exec "$binary"
+  exec "$binary" ${game_args[@]+"${game_args[@]}"}
 fi
 
 # The installed launcher fills and enters the per-user folder; here it takes
 # the game and its data from this source tree.
-QUARNEL_BINARY=$binary QUARNEL_DATA=$root QUARNEL_DIR=$play_dir exec sh "$root/packaging/quarnel.sh"
+QUARNEL_BINARY=$binary QUARNEL_DATA=$root QUARNEL_DIR=$play_dir exec sh "$root/packaging/quarnel.sh" \
+  ${game_args[@]+"${game_args[@]}"}
