@@ -1,8 +1,8 @@
 #include "app/desktop.h"
 
-#include "actors/pickups.h"
 #include "app/gamepad.h"
 #include "app/settings.h"
+#include "core/books.h"
 #include "core/input_state.h"
 #include "core/screen_mode.h"
 #include "core/world_state.h"
@@ -32,8 +32,8 @@ static void refresh_pickup_textures(void)
     for (Pickup &p : pickups) {
         if (p.kind == PICKUP_POTION)
             p.texture = tex_potion;
-        else if (p.kind >= 1 && p.kind <= ITEM_COUNT)
-            p.texture = tex_items[p.kind - 1];
+        else if (is_book_kind(p.kind))
+            p.texture = tex_items[book_slot(p.kind)];
     }
 }
 

@@ -72,20 +72,13 @@ protected:
         ASSERT_EQ(read_room(next_room, s.x + s.dx, s.y + s.dy), 0);
         current_room.solid[3 * ROOM_COLS + 4] = 1;  // a red outline
         float room_x = (float)(s.x * ROOM_WIDTH), room_y = (float)(s.y * ROOM_HEIGHT);
-        player.x = room_x + 300.0f;
-        player.y = room_y + 200.0f;
-        player.w = player.h = 32.0f;
+        place_player(room_x + 300.0f, room_y + 200.0f);
         player.health = 0.6f;
         inventory.books[1].owned = 1;
         player.slot = 1;
-        for (int i = 0; i < 3; i++) {
-            Enemy e = {};
-            e.x = room_x + 120.0f + 150.0f * (float)i;
-            e.y = room_y + 100.0f + 37.5f * (float)i;
-            e.w = e.h = 32.0f;
-            e.health = 1.0f;
-            enemies.push_back(e);
-        }
+        for (int i = 0; i < 3; i++)
+            enemies.push_back(
+                make_enemy(room_x + 120.0f + 150.0f * (float)i, room_y + 100.0f + 37.5f * (float)i));
         editor_on = true;
         input.mouse_x = 401;
         input.mouse_y = 250;
