@@ -107,6 +107,10 @@ int desktop_event(const SDL_Event &event)
     if (gamepad_event(event))
         return 1;
     if (event.type == SDL_VIDEORESIZE) {
+        // Dragging a window's edge queues many sizes; only the last counts.
+        SDL_Event later;
+        if (SDL_PeepEvents(&later, 1, SDL_PEEKEVENT, SDL_VIDEORESIZEMASK) > 0)
+            return 1;
         resized_w = event.resize.w;
         resized_h = event.resize.h;
         change_video(resize_again);
