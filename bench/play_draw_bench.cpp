@@ -90,9 +90,34 @@ void BM_bare_frame(benchmark::State &state)
         state.counters["frame_us"] = total / (double)frames * 1e6;
 }
 
-void BM_play_draw(benchmark::State &state, bench::SceneId id)
+// At a larger scale the window is larger: the bare frame clears and swaps
+// all of it, and the scene's frame is drawn at 640 x 480 and enlarged.
+struct WindowScale {
+    explicit WindowScale(int scale) : ok(true)
+    {
+        if (scale != window_scale) {
+            window_scale = scale;
+            ok = reset_video_mode() == 0;
+        }
+    }
+    ~WindowScale()
+    {
+        if (window_scale != 1) {
+            window_scale = 1;
+            reset_video_mode();
+        }
+    }
+    bool ok;
+};
+
+void BM_play_draw(benchmark::State &state, bench::SceneId id, int scale = 1)
 {
     const bench::SceneInfo &info = bench::scene_info(id);
+    WindowScale window(scale);
+    if (!window.ok) {
+        state.SkipWithError("the larger window could not be opened");
+        return;
+    }
     if (!prepare_scene(id)) {
         state.SkipWithError("the scene could not be built (see stderr)");
         return;
@@ -137,6 +162,12 @@ BENCHMARK_CAPTURE(BM_play_draw, oil_boss4, bench::SCENE_OIL)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_play_draw, transition, bench::SCENE_TRANSITION)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_play_draw, enemies_scale_2, bench::SCENE_ENEMIES, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_play_draw, enemies_scale_3, bench::SCENE_ENEMIES, 3)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

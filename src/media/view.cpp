@@ -87,7 +87,7 @@ void apply_view(const ViewLayout &layout)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, ENLARGE_TEXTURE_W, ENLARGE_TEXTURE_H, 0, GL_RGB,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ENLARGE_TEXTURE_W, ENLARGE_TEXTURE_H, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, NULL);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
@@ -109,13 +109,13 @@ void scissor_game_rect(int x, int y, int w, int h)
 static void clear_bars(void)
 {
     int x0 = view.left, y0 = picture_bottom(view);
-    int x1 = x0 + GAME_WIDTH, y1 = y0 + GAME_HEIGHT;
+    int x1 = x0 + GAME_WIDTH * view.scale, y1 = y0 + GAME_HEIGHT * view.scale;
     int w = view.window_w, h = view.window_h;
     const int bars[4][4] = {
-        {0, 0, x0, h},           // left
-        {x1, 0, w - x1, h},      // right
-        {x0, 0, GAME_WIDTH, y0},  // below
-        {x0, y1, GAME_WIDTH, h - y1},  // above
+        {0, 0, x0, h},              // left
+        {x1, 0, w - x1, h},         // right
+        {x0, 0, x1 - x0, y0},       // below
+        {x0, y1, x1 - x0, h - y1},  // above
     };
     glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
     glEnable(GL_SCISSOR_TEST);
@@ -144,7 +144,6 @@ static void enlarge_picture(void)
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GAME_WIDTH, GAME_HEIGHT);
     glViewport(0, 0, view.window_w, view.window_h);
     glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -171,6 +170,9 @@ static void enlarge_picture(void)
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+    // The game drew into the bottom-left corner, which may lie outside the
+    // enlarged picture: the bars are cleared after it.
+    clear_bars();
 }
 
 void present_frame(void)
