@@ -151,6 +151,13 @@ void BM_play_draw(benchmark::State &state, bench::SceneId id, int scale = 1)
     state.SetLabel(info.what);
 }
 
+// Named apart from BM_play_draw, whose scenes at scale 1 the report's goal
+// is about.
+void BM_play_draw_scaled(benchmark::State &state, bench::SceneId id, int scale)
+{
+    BM_play_draw(state, id, scale);
+}
+
 BENCHMARK(BM_bare_frame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_play_draw, new_game, bench::SCENE_NEW_GAME)
     ->UseManualTime()
@@ -164,10 +171,10 @@ BENCHMARK_CAPTURE(BM_play_draw, oil_boss4, bench::SCENE_OIL)
 BENCHMARK_CAPTURE(BM_play_draw, transition, bench::SCENE_TRANSITION)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_play_draw, enemies_scale_2, bench::SCENE_ENEMIES, 2)
+BENCHMARK_CAPTURE(BM_play_draw_scaled, enemies_2, bench::SCENE_ENEMIES, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_play_draw, enemies_scale_3, bench::SCENE_ENEMIES, 3)
+BENCHMARK_CAPTURE(BM_play_draw_scaled, enemies_3, bench::SCENE_ENEMIES, 3)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -224,6 +224,17 @@ if dr:
         b = dr[s]
         out("| %s | %.0f | %.0f | %.2f | %.2f | %s |" % (s, b["frame_us"], b["bare_us"], b["median_pair_ratio"], b["ratio_to_bare"], verdict(b["median_pair_ratio"] < 3.0)))
     out("")
+    scaled = by_scene(draw, "BM_play_draw_scaled/")
+    if scaled:
+        out("In a larger window the frame is drawn at 640 × 480 as above and then enlarged; the bare frame clears and swaps the whole larger window.")
+        out("")
+        out("| scene, window scale | play_draw µs | bare frame µs | ratio to bare (median of pairs) |")
+        out("| --- | --- | --- | --- |")
+        for name in sorted(scaled):
+            b = scaled[name]
+            scene, _, scale = name.rpartition("_")
+            out("| %s, %s | %.0f | %.0f | %.2f |" % (scene, scale, b["frame_us"], b["bare_us"], b["median_pair_ratio"]))
+        out("")
 
 if st:
     b = st[0]
