@@ -1,6 +1,7 @@
 // The real game on a desktop larger than its picture: a whole-scale window,
 // fullscreen, the editor's pointer there, no sound device, settings.txt and
 // the command line.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -289,6 +290,42 @@ TEST_F(E2eSettings, ADamagedSettingsFileIsNamedLineByLineAndLeftAlone)
               "settings.txt:2: cannot read \"fullscreen = perhaps\", using the default\n"
               "settings.txt:3: cannot read \"??\", using the default\n");
     EXPECT_EQ(read_file("settings.txt"), damaged);
+}
+
+// Bytes of sound the game mixed while the ring of the title menu turned
+// once, through SDL's disk audio driver; how many of them are not silence.
+size_t sound_heard(E2eTest &t)
+{
+    t.remove_file("sound.raw");
+    t.launch();
+    EXPECT_TRUE(t.wait_for_window());
+    Picture before, after;
+    EXPECT_TRUE(t.screenshot(before, "before-turn"));
+    t.tap("Right");  // the menu's blip
+    EXPECT_TRUE(t.wait_for_change(before, after));
+    E2eTest::pause_ms(500);
+    t.tap("Escape");
+    EXPECT_EQ(t.wait_for_exit(), 0);
+    std::string raw = t.read_file("sound.raw");
+    EXPECT_GT(raw.size(), 0u) << "nothing was mixed at all";
+    size_t loud = 0;
+    for (char c : raw)
+        loud += c != 0;
+    return loud;
+}
+
+TEST_F(E2eSettings, MuteInTheFileSilencesEverySoundFromTheStart)
+{
+    audio_driver = "disk";
+    setenv("SDL_DISKAUDIOFILE", path("sound.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "10", 1);
+    write_file("sound.raw", "");
+    write_file("settings.txt", "mute = 1\n");
+    EXPECT_EQ(sound_heard(*this), 0u) << "muted, yet the blip was mixed";
+    write_file("settings.txt", "mute = 0\n");
+    EXPECT_GT(sound_heard(*this), 0u) << "the blip was not heard unmuted";
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
 }
 
 TEST_F(E2eSettings, HelpListsTheOptionsAndAnUnknownOneGetsTheUsageLine)
