@@ -15,6 +15,7 @@ void prepare_desktop(const Options &options)
 {
     load_settings();
     window_scale = options.scale > 0 ? options.scale : settings.scale;
+    window_scale_fits_desktop = options.scale == 0;
     fullscreen = options.fullscreen >= 0 ? options.fullscreen == 1 : settings.fullscreen;
     // Applied when the mixer opens.
     sound_muted = settings.mute;

@@ -8,6 +8,7 @@
 
 SDL_Surface *screen;
 int window_scale = 1;
+bool window_scale_fits_desktop;
 bool fullscreen;
 int fullscreen_scale;
 int desktop_w = GAME_WIDTH, desktop_h = GAME_HEIGHT;
@@ -18,6 +19,14 @@ static bool desktop_known;
 int auto_window_scale(int desk_w, int desk_h)
 {
     return fit_scale(desk_w - DESKTOP_MARGIN_W, desk_h - DESKTOP_MARGIN_H);
+}
+
+int window_scale_for(int wanted, bool fit_desktop, int desk_w, int desk_h)
+{
+    int fit = auto_window_scale(desk_w, desk_h);
+    if (wanted <= 0 || (fit_desktop && wanted > fit))
+        return fit;
+    return wanted;
 }
 
 // Before the first mode is set SDL reports the desktop's own mode; later it
@@ -74,7 +83,7 @@ static Mode asked_mode(void)
         m.h = desktop_h;
         m.scale = fullscreen_scale > 0 ? fullscreen_scale : MAX_SCALE;
     } else {
-        m.scale = window_scale > 0 ? window_scale : auto_window_scale(desktop_w, desktop_h);
+        m.scale = window_scale_for(window_scale, window_scale_fits_desktop, desktop_w, desktop_h);
         m.w = GAME_WIDTH * m.scale;
         m.h = GAME_HEIGHT * m.scale;
     }

@@ -9,6 +9,9 @@ extern SDL_Surface *screen;
 // fullscreen set, the whole screen with the picture at fullscreen_scale (0:
 // the largest that fits). The defaults give the plain 640 x 480 window.
 extern int window_scale;
+// Set when window_scale is only remembered (settings.txt): it is then lowered
+// to what fits this desktop, which may be smaller than the one it was chosen on.
+extern bool window_scale_fits_desktop;
 extern bool fullscreen;
 extern int fullscreen_scale;
 // Counts the GL contexts that replaced the first one. Each time, the
@@ -24,6 +27,8 @@ const int DESKTOP_MARGIN_W = 64;
 const int DESKTOP_MARGIN_H = 96;
 // The window scale chosen for a desktop of this size: 1 to MAX_SCALE.
 int auto_window_scale(int desk_w, int desk_h);
+// The window scale opened for a wish (0: choose), as described above.
+int window_scale_for(int wanted, bool fit_desktop, int desk_w, int desk_h);
 
 // Opens the window as asked above and sets the GL state; -1 after its own line.
 int init_video(void);

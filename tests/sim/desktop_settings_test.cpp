@@ -246,6 +246,13 @@ TEST(View, WindowScaleChosenForTheDesktop)
     };
     for (const Case &c : cases)
         EXPECT_EQ(auto_window_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+
+    // --scale is taken as given; a scale remembered from a larger screen is
+    // lowered to what fits this one, never raised.
+    EXPECT_EQ(window_scale_for(0, true, 1920, 1080), 2);
+    EXPECT_EQ(window_scale_for(4, false, 1366, 768), 4);
+    EXPECT_EQ(window_scale_for(4, true, 1366, 768), 1);
+    EXPECT_EQ(window_scale_for(1, true, 3840, 2160), 1);
 }
 
 }  // namespace
