@@ -4,8 +4,8 @@
 #   sim  the simulation, no window
 #   gl   real OpenGL drawing, read back with glReadPixels
 #   e2e  the real binary driven with X input (each test starts its own Xvfb)
-# and then installs the Debian package made from build/ and plays it once
-# (scripts/package_test.sh).
+# and then checks the Debian package made from build/ and plays it once
+# (scripts/package_test.sh), and runs the fuzz targets (scripts/fuzz.sh).
 # Exits non-zero when a build or any test fails.
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -110,8 +110,8 @@ run_check() {
   phase_done "$name"
 }
 
-# The Debian package made from build/, installed with dpkg and played once
-# from the installed launcher.
+# The Debian package made from build/, unpacked and played once from its
+# launcher (with CI=true also installed with dpkg and removed again).
 [[ $build_ok -eq 1 ]] && run_check package bash scripts/package_test.sh "$root/build"
 # Each fuzz target for a bounded time under ASan and UBSan.
 run_check fuzz bash scripts/fuzz.sh --quick
