@@ -85,8 +85,8 @@ static void toggle_fullscreen(void)
 // that fits the screen, for this run.
 static void step_scale(int step)
 {
-    int top = fullscreen ? fit_scale(desktop_w, desktop_h)
-                         : auto_window_scale(desktop_w, desktop_h);
+    int top =
+        fullscreen ? fit_scale(desktop_w, desktop_h) : auto_window_scale(desktop_w, desktop_h);
     int next = view.scale + step;
     if (next < 1 || next > top)
         return;

@@ -127,9 +127,7 @@ bool gamepad_event(const SDL_Event &event)
         if (event.jbutton.which == 0)
             press_button(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
         return true;
-    case SDL_JOYBALLMOTION:
-        return true;
-    default:
-        return false;
+    case SDL_JOYBALLMOTION: return true;
+    default: return false;
     }
 }
