@@ -222,19 +222,32 @@ Img make_overlay(void)
         im.set(x, 476, hex(0x2a2436));
     for (int y = 421; y < 477; ++y)
         im.set(191, y, hex(0x2a2436));
-    text(im, 146, 422, "health", 1, kParch[4]);
-    // The health trough.
-    rect(im, 195, 419, 250, 14, kInk);
-    gold_frame(im, 194, 418, 445, 433, 1);
-    rect(im, 196, 420, 248, 12, hex(0x1a0c10));
-    for (int x = 196; x < 444; ++x) {
-        im.set(x, 420, hex(0x0a0408));
-        im.set(x, 431, hex(0x3a1c20));
+    text(im, 138, 422, "health", 1, kParch[4]);
+    // The health trough: the game fills x 196..443, y 420..431 with red, so
+    // the trough is exactly that and the frame lies all round it outside.
+    const int bx0 = 196, bx1 = 443, by0 = 420, by1 = 431;
+    rect(im, bx0, by0, bx1 - bx0 + 1, by1 - by0 + 1, hex(0x1a0c10));
+    for (int x = bx0; x <= bx1; ++x) {
+        im.set(x, by0, hex(0x0a0408));
+        im.set(x, by1, hex(0x3a1c20));
     }
-    for (int y = 420; y < 432; ++y)
-        im.set(196, y, hex(0x0a0408));
-    for (int x = 205; x < 444; x += 10)
+    for (int y = by0; y <= by1; ++y)
+        im.set(bx0, y, hex(0x0a0408));
+    for (int x = 205; x < bx1; x += 10)
         im.set(x, 425, hex(0x2a1418));  // tick marks
+    // The frame: a dark joint, a bright gold bevel lit from the upper left,
+    // and a dark edge, three pixels round the trough.
+    for (int y = by0 - 3; y <= by1 + 3; ++y)
+        for (int x = bx0 - 3; x <= bx1 + 3; ++x) {
+            int d = std::max(std::max(bx0 - x, x - bx1), std::max(by0 - y, y - by1));
+            if (d <= 0)
+                continue;
+            bool lit = x < bx0 || y < by0;
+            im.set(x, y, d == 2 ? (lit ? kGold[5] : kGold[3]) : kInk);
+        }
+    for (int x : {bx0 - 2, bx1 + 2})
+        for (int y : {by0 - 2, by1 + 2})
+            im.set(x, y, kGold[6]);
     // Five book sockets.
     for (int i = 0; i < 5; ++i) {
         int x0 = 196 + 50 * i, x1 = 244 + 50 * i, y0 = 434, y1 = 476;
