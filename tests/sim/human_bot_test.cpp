@@ -1,0 +1,203 @@
+// The shipped world is won by a player with human reactions (human_bot.h):
+// from a new game, with only the keys and one play_update per frame, three
+// times, its first decision coming 0, 4 and 8 frames after the start. Each
+// run prints, room by room, the health it lost and the time it took.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/input.h"
+#include "app/shell.h"
+#include "foes/boss.h"
+#include "human_bot.h"
+#include "objects/build_world.h"
+#include "objects/default_world.h"
+#include "play/play_update.h"
+#include "play/world_state.h"
+#include "sim_fixture.h"
+#include "world/room.h"
+#include "world/transition.h"
+
+namespace {
+
+// Burning oil prints a line each time it catches; the runs keep standard
+// output for their tables.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        fflush(stdout);
+        saved_ = dup(1);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            close(null);
+        }
+    }
+    ~QuietStdout()
+    {
+        fflush(stdout);
+        if (saved_ >= 0) {
+            dup2(saved_, 1);
+            close(saved_);
+        }
+    }
+
+private:
+    int saved_;
+};
+
+struct RoomStats {
+    int order = 0;       // when the room was first entered
+    int frames = 0;      // frames spent in it
+    float lost = 0.0f;   // health lost in it
+    float gained = 0.0f; // health from potions in it
+};
+
+struct BotRun {
+    bool won = false;
+    bool died = false;
+    int frames = 0;
+    std::string last_doing;
+    std::map<std::pair<int, int>, RoomStats> rooms;
+    std::vector<std::string> notes;
+};
+
+bool all_books_owned(void)
+{
+    for (int k = 0; k < BOOK_SLOTS; k++)
+        if (inventory.books[k].owned == 0)
+            return false;
+    return true;
+}
+
+void start_new_game(void)
+{
+    clear_transition();
+    clear_world();
+    build_default_objects();
+    build_world();
+    RoomCoord rc = room_of(player.x, player.y);
+    ASSERT_EQ(read_room(current_room, rc.x, rc.y), 0);
+    game_started = true;
+    screen_mode = MODE_PLAY;
+}
+
+// One game played by the bot, whose first decision comes `delay` frames in.
+BotRun play_bot_game(int delay, int max_frames)
+{
+    BotRun run;
+    HumanBot bot;
+    HeldKeys keys;
+    QuietStdout quiet;
+    bool verbose = getenv("HUMAN_BOT_VERBOSE") != nullptr;
+    for (int frame = 0; frame < max_frames; frame++) {
+        if (frame >= delay && (frame - delay) % BOT_HOLD_FRAMES == 0) {
+            keys = bot.decide(look_at_screen(frame));
+            if (verbose) {
+                char line[320];
+                RoomCoord here = room_of(player.x, player.y);
+                int n = 0;
+                float nx = 0.0f, ny = 0.0f, nd = 1e9f;
+                for (const Enemy &e : enemies)
+                    if (room_of(e.x, e.y) == here) {
+                        n++;
+                        float d = std::hypot(e.x - player.x, e.y - player.y);
+                        if (d < nd) {
+                            nd = d;
+                            nx = e.x - (float)(here.x * ROOM_WIDTH);
+                            ny = e.y - (float)(here.y * ROOM_HEIGHT);
+                        }
+                    }
+                snprintf(line, sizeof line, "f%6d room (%d,%d) at (%.0f,%.0f) h %.2f face (%d,%d) %s%s%s%s%s slot %d  %s  [%d foes, nearest (%.0f,%.0f)]",
+                         frame, current_room.x, current_room.y, player.x - (float)(here.x * ROOM_WIDTH),
+                         player.y - (float)(here.y * ROOM_HEIGHT), player.health,
+                         player.face_x, player.face_y, keys.left ? "L" : "", keys.right ? "R" : "",
+                         keys.up ? "U" : "", keys.down ? "D" : "", keys.cast ? "z" : "", keys.slot,
+                         bot.doing().c_str(), n, nx, ny);
+                run.notes.push_back(line);
+            }
+        }
+        input.key_left = keys.left;
+        input.key_right = keys.right;
+        input.key_up = keys.up;
+        input.key_down = keys.down;
+        input.key_cast = keys.cast;
+        player.slot = keys.slot;
+        RoomCoord rc = room_of(player.x, player.y);
+        float before = player.health;
+        play_update();
+        note_motion();
+        run.frames = frame + 1;
+        auto key = std::make_pair((int)rc.x, (int)rc.y);
+        if (!run.rooms.count(key))
+            run.rooms[key].order = (int)run.rooms.size();
+        RoomStats &st = run.rooms[key];
+        st.frames++;
+        if (screen_mode != MODE_PLAY) {
+            st.lost += before;
+            run.died = true;
+            break;
+        }
+        if (player.health < before)
+            st.lost += before - player.health;
+        else if (player.health > before)
+            st.gained += player.health - before;
+        if (all_books_owned()) {
+            run.won = true;
+            break;
+        }
+    }
+    run.last_doing = bot.doing();
+    return run;
+}
+
+void print_run(const char *title, const BotRun &run)
+{
+    std::vector<std::pair<int, std::pair<int, int>>> order;
+    for (const auto &r : run.rooms)
+        order.push_back({r.second.order, r.first});
+    std::sort(order.begin(), order.end());
+    printf("[human bot] %s: %s after %.1f s (%d frames)\n", title,
+           run.won ? "won" : run.died ? "died" : "ran out of time", (float)run.frames / 60.0f, run.frames);
+    printf("[human bot]   room       health lost  potions  seconds\n");
+    for (const auto &o : order) {
+        const RoomStats &st = run.rooms.at(o.second);
+        printf("[human bot]   (%2d, %2d)   %8.2f   %+7.2f  %7.1f\n", o.second.first, o.second.second, st.lost,
+               st.gained, (float)st.frames / 60.0f);
+    }
+    if (!run.won)
+        printf("[human bot]   last doing: %s\n", run.last_doing.c_str());
+}
+
+class HumanBotTest : public SimTest {
+protected:
+    ScratchDir dir{false};
+};
+
+const int GAME_FRAMES = 60 * 60 * 15;
+
+} // namespace
+
+TEST_F(HumanBotTest, WinsANewGameWhateverTheFirstReaction)
+{
+    for (int delay : {0, 4, 8}) {
+        reset_game_globals();
+        dir.copy_repo_folder("maps");
+        start_new_game();
+        BotRun run = play_bot_game(delay, GAME_FRAMES);
+        char title[64];
+        snprintf(title, sizeof title, "first decision at frame %d", delay);
+        print_run(title, run);
+        for (const std::string &n : run.notes)
+            printf("%s\n", n.c_str());
+        EXPECT_TRUE(run.won) << title;
+    }
+}
