@@ -691,6 +691,22 @@ Option fight(BotMemory &m, const Sight &s, int &slot)
     return best;
 }
 
+// Walk to where a pickup lying at (px, py) is collected: any free place
+// whose centre comes within its reach.
+Option walk_to_pickup(BotMemory &m, const Sight &s, float px, float py)
+{
+    int key = 4000 + m.map.node_near(px, py);
+    if (m.goal_key != key) {
+        std::vector<std::pair<int, int>> goals;
+        for (int n = 0; n < NODES; n++)
+            if (m.map.free[(size_t)n] && len2(m.map.node_x(n) - px, m.map.node_y(n) - py) < 26.0f)
+                goals.push_back({n, 0});
+        spread_field(m.map, goals, m.goal_field);
+        m.goal_key = key;
+    }
+    return steer_by_field(m, s, m.goal_field, false, -1);
+}
+
 // Potions lying in the room, while hurt and nothing threatens.
 bool fetch_potion(BotMemory &m, const Sight &s, Option &o)
 {
@@ -709,7 +725,7 @@ bool fetch_potion(BotMemory &m, const Sight &s, Option &o)
     if (best == nullptr)
         return false;
     m.doing = "drinking";
-    o = walk_to(m, s, best->x, best->y, false);
+    o = walk_to_pickup(m, s, best->x, best->y);
     return true;
 }
 
@@ -718,12 +734,11 @@ bool fetch_book(BotMemory &m, const Sight &s, Option &o)
     for (const SeenThing &p : s.pickups)
         if (p.kind >= 1 && p.kind <= 5) {
             m.doing = "taking a book";
-            o = walk_to(m, s, p.x, p.y, false);
+            o = walk_to_pickup(m, s, p.x, p.y);
             return true;
         }
     return false;
 }
-
 
 // ---------------------------------------------------------------------------
 // The two gunners: sparks leave the right edge of the sprite, 60 pixels
@@ -1170,7 +1185,7 @@ Option fight_wanderer(BotMemory &m, const Sight &s, int &slot)
             if (w.leaves)
                 continue;
             float gap = wanderer_gap(w, bx, by);
-            if (gap < WANDERER_TOUCH + 40.0f)
+            if (gap < WANDERER_TOUCH + 24.0f)
                 continue;
             float ex = w.x[BOT_HOLD_FRAMES] + 16.0f, ey = w.y[BOT_HOLD_FRAMES] + 16.0f;
             float v = landing_value(m, s, ex, ey, mx, my);
@@ -1184,6 +1199,15 @@ Option fight_wanderer(BotMemory &m, const Sight &s, int &slot)
     return best;
 }
 } // namespace
+
+bool wanderer_can_reach(float x, float y)
+{
+    static BotMemory seen;
+    Sight s = look_at_screen(0);
+    ensure_map(seen, s);
+    learn_arena(seen, s);
+    return !safe_at(seen, x, y);
+}
 
 HumanBot::HumanBot() : m(new BotMemory) {}
 HumanBot::~HumanBot() { delete m; }

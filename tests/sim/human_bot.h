@@ -60,6 +60,10 @@ Sight look_at_screen(int frame);
 // Called after every frame: the eye follows motion between decisions.
 void note_motion(void);
 
+// Could the wanderer, anywhere it can roam in the current room from where
+// it stands, touch a player whose corner is at (x, y)?
+bool wanderer_can_reach(float x, float y);
+
 struct BotMemory;
 
 class HumanBot {

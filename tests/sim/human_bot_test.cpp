@@ -61,7 +61,17 @@ struct RoomStats {
     float gained = 0.0f; // health from potions in it
 };
 
+// The wanderer, watched from outside the bot: how often it came within a
+// short step of touching the player and missed, and how often it touched.
+struct WandererWatch {
+    int near_misses = 0;
+    int touches = 0;
+    bool close = false;
+    bool touched_this_pass = false;
+};
+
 struct BotRun {
+    WandererWatch wanderer;
     bool won = false;
     bool died = false;
     int frames = 0;
@@ -141,10 +151,34 @@ BotRun play_bot_game(int delay, int max_frames)
             run.rooms[key].order = (int)run.rooms.size();
         RoomStats &st = run.rooms[key];
         st.frames++;
+        if (getenv("HUMAN_BOT_TRACE") && frame >= atoi(getenv("HUMAN_BOT_TRACE")) && frame < atoi(getenv("HUMAN_BOT_TRACE")) + 40) {
+            char line[200];
+            snprintf(line, sizeof line, "  frame %d: player (%.1f, %.1f) health %.3f hurt %.2f shield %d scroll %d keys %d%d%d%d%d",
+                     frame, player.x, player.y, player.health, player.hurt_timer, player.shield, transition_active,
+                     keys.left, keys.right, keys.up, keys.down, keys.cast);
+            run.notes.push_back(line);
+        }
         if (screen_mode != MODE_PLAY) {
             st.lost += before;
             run.died = true;
             break;
+        }
+        if (boss2.health > 0.0f && room_of(boss2.x, boss2.y) == room_of(player.x, player.y)) {
+            WandererWatch &w = run.wanderer;
+            float d = std::hypot(boss2.x + 64.0f - (player.x + 16.0f), boss2.y + 64.0f - (player.y + 16.0f));
+            bool touched = player.hurt_timer == 1.0f;  // its touch, and only its touch, sets a second
+            if (touched) {
+                w.touches++;
+                w.touched_this_pass = true;
+            }
+            if (!w.close && d < 64.0f + 40.0f && wanderer_can_reach(player.x, player.y)) {
+                w.close = true;
+                w.touched_this_pass = touched;
+            } else if (w.close && d > 64.0f + 72.0f) {
+                if (!w.touched_this_pass)
+                    w.near_misses++;
+                w.close = false;
+            }
         }
         if (player.health < before)
             st.lost += before - player.health;
@@ -173,6 +207,8 @@ void print_run(const char *title, const BotRun &run)
         printf("[human bot]   (%2d, %2d)   %8.2f   %+7.2f  %7.1f\n", o.second.first, o.second.second, st.lost,
                st.gained, (float)st.frames / 60.0f);
     }
+    printf("[human bot]   the wanderer came within a step and missed %d times, touched %d times\n",
+           run.wanderer.near_misses, run.wanderer.touches);
     if (!run.won)
         printf("[human bot]   last doing: %s\n", run.last_doing.c_str());
 }

@@ -225,6 +225,27 @@ TEST_F(MapsTest, BordersAreClosedExceptTheRoutesExitsWhichMatchOnBothSides)
     }
 }
 
+// A player walks 45 pixels into a room at the end of a scroll: the two
+// cells inside every exit cell are floor, or the walls would push the
+// player straight back out (a stalagmite once did so under the fence).
+TEST_F(MapsTest, EveryExitOpensOntoFloor)
+{
+    for (const RouteRoom &rr : route()) {
+        const Room &r = room(rr.x, rr.y);
+        for (const Exit &e : rr.exits) {
+            int dx, dy;
+            step_of(opposite(e.side), dx, dy);
+            for (int k : e.cells) {
+                int col = 0, row = 0;
+                border_cell(e.side, k, col, row);
+                for (int depth = 1; depth <= 2; depth++)
+                    EXPECT_EQ(r.solid[cell(col + dx * depth, row + dy * depth)], 0)
+                        << room_name(rr.x, rr.y) << " behind exit cell (" << col << ", " << row << ")";
+            }
+        }
+    }
+}
+
 // Everything a new game places must stand free: the player and the bosses
 // on open floor, the enemies too, or overlapping nothing but border walls,
 // which the first frame's push-out moves them off (the columns along the
@@ -388,6 +409,18 @@ struct WorldSearch {
         }
     }
 
+    // True when a player standing on reachable cells only would pick up a
+    // 32 x 32 pickup at world (x, y): its centre comes within 32 pixels of
+    // the pickup's centre.
+    bool collects(float x, float y)
+    {
+        for (float py = y - 32.0f; py <= y + 32.0f; py += 4.0f)
+            for (float px = x - 32.0f; px <= x + 32.0f; px += 4.0f)
+                if (std::hypot(px - x, py - y) < 32.0f && reaches_box(px, py))
+                    return true;
+        return false;
+    }
+
     // True when the 32 x 32 box at world (x, y) lies on reachable cells only.
     bool reaches_box(float x, float y)
     {
@@ -405,8 +438,8 @@ struct WorldSearch {
 
 } // namespace
 
-// From the start, with the doors open, every book a boss drops lies on
-// reachable floor: the way leads through every boss room in turn.
+// From the start, with the doors open, every book a boss drops can be picked
+// up from reachable floor: the way leads through every boss room in turn.
 TEST_F(MapsTest, EveryBookDropIsReachableFromTheStart)
 {
     objects.clear();
@@ -436,7 +469,7 @@ TEST_F(MapsTest, EveryBookDropIsReachableFromTheStart)
         {"book of slot 4", (float)(b4.x + 64 + 200), (float)(b4.y + 64 + 30)},
     };
     for (const Drop &d : drops)
-        EXPECT_TRUE(search.reaches_box(d.x, d.y)) << d.what << " at (" << d.x << ", " << d.y << ")";
+        EXPECT_TRUE(search.collects(d.x, d.y)) << d.what << " at (" << d.x << ", " << d.y << ")";
 
     // Every room of the route is walked through.
     for (const RouteRoom &r : route()) {
