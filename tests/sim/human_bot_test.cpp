@@ -64,6 +64,7 @@ struct RoomStats {
 // The wanderer, watched from outside the bot: how often it came within a
 // short step of touching the player and missed, and how often it touched.
 struct WandererWatch {
+    int exposed_frames = 0;  // the player stood where it could be touched
     int near_misses = 0;
     int touches = 0;
     bool close = false;
@@ -167,11 +168,14 @@ BotRun play_bot_game(int delay, int max_frames)
             WandererWatch &w = run.wanderer;
             float d = std::hypot(boss2.x + 64.0f - (player.x + 16.0f), boss2.y + 64.0f - (player.y + 16.0f));
             bool touched = player.hurt_timer == 1.0f;  // its touch, and only its touch, sets a second
+            bool exposed = wanderer_can_reach(player.x, player.y);
+            if (exposed)
+                w.exposed_frames++;
             if (touched) {
                 w.touches++;
                 w.touched_this_pass = true;
             }
-            if (!w.close && d < 64.0f + 40.0f && wanderer_can_reach(player.x, player.y)) {
+            if (!w.close && d < 64.0f + 40.0f && exposed) {
                 w.close = true;
                 w.touched_this_pass = touched;
             } else if (w.close && d > 64.0f + 72.0f) {
@@ -207,8 +211,9 @@ void print_run(const char *title, const BotRun &run)
         printf("[human bot]   (%2d, %2d)   %8.2f   %+7.2f  %7.1f\n", o.second.first, o.second.second, st.lost,
                st.gained, (float)st.frames / 60.0f);
     }
-    printf("[human bot]   the wanderer came within a step and missed %d times, touched %d times\n",
-           run.wanderer.near_misses, run.wanderer.touches);
+    printf("[human bot]   the wanderer could reach the player for %.1f s, came within a step and missed %d "
+           "times, touched %d times\n",
+           (float)run.wanderer.exposed_frames / 60.0f, run.wanderer.near_misses, run.wanderer.touches);
     if (!run.won)
         printf("[human bot]   last doing: %s\n", run.last_doing.c_str());
 }
