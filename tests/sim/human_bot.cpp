@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <queue>
 #include <utility>
 
 #include "app/input.h"
+#include "app/shell.h"
+#include "objects/build_world.h"
+#include "objects/default_world.h"
 #include "play/pickups.h"
 #include "world/collision.h"
 #include "world/transition.h"
@@ -26,6 +30,19 @@ float len2(float x, float y) { return std::sqrt(x * x + y * y); }
 float seen_boss2_x[2], seen_boss2_y[2];
 
 } // namespace
+
+void begin_new_game(void)
+{
+    clear_transition();
+    clear_world();
+    build_default_objects();
+    build_world();
+    RoomCoord rc = room_of(player.x, player.y);
+    if (read_room(current_room, rc.x, rc.y) < 0)
+        abort();
+    game_started = true;
+    screen_mode = MODE_PLAY;
+}
 
 void note_motion(void)
 {

@@ -53,6 +53,10 @@ struct Sight {
     float fence_x = 0.0f, fence_y = 0.0f;
 };
 
+// The title menu's "new game" on the maps/ of the working directory: an
+// empty world filled with the default list, the player's room read.
+void begin_new_game(void);
+
 // Takes the look from the live world, keeping only what the play screen
 // shows for the player's room.
 Sight look_at_screen(int frame);

@@ -1,7 +1,8 @@
 // The shipped world is won by a player with human reactions (human_bot.h):
 // from a new game, with only the keys and one play_update per frame, three
 // times, its first decision coming 0, 4 and 8 frames after the start. Each
-// run prints, room by room, the health it lost and the time it took.
+// run prints, room by room, the health it lost and the time it took. The
+// number keys set the player's slot, as the key handler does.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,18 +88,6 @@ bool all_books_owned(void)
         if (inventory.books[k].owned == 0)
             return false;
     return true;
-}
-
-void start_new_game(void)
-{
-    clear_transition();
-    clear_world();
-    build_default_objects();
-    build_world();
-    RoomCoord rc = room_of(player.x, player.y);
-    ASSERT_EQ(read_room(current_room, rc.x, rc.y), 0);
-    game_started = true;
-    screen_mode = MODE_PLAY;
 }
 
 // One game played by the bot, whose first decision comes `delay` frames in.
@@ -232,7 +221,7 @@ TEST_F(HumanBotTest, WinsANewGameWhateverTheFirstReaction)
     for (int delay : {0, 4, 8}) {
         reset_game_globals();
         dir.copy_repo_folder("maps");
-        start_new_game();
+        begin_new_game();
         BotRun run = play_bot_game(delay, GAME_FRAMES);
         char title[64];
         snprintf(title, sizeof title, "first decision at frame %d", delay);
@@ -240,5 +229,8 @@ TEST_F(HumanBotTest, WinsANewGameWhateverTheFirstReaction)
         for (const std::string &n : run.notes)
             printf("%s\n", n.c_str());
         EXPECT_TRUE(run.won) << title;
+        // The wanderer is fought out on its floor: it came at the player
+        // and had to be dodged.
+        EXPECT_GE(run.wanderer.near_misses + run.wanderer.touches, 1) << title;
     }
 }
