@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/textures.h"
 #include "bench_scenes.h"
-#include "render/play_screen.h"
+#include "core/screen_mode.h"
+#include "media/textures.h"
+#include "media/video.h"
+#include "screens/play_screen.h"
 
 namespace {
 

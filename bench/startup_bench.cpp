@@ -28,6 +28,8 @@
 
 #include "app/shell.h"
 #include "bench_scenes.h"
+#include "core/screen_mode.h"
+#include "media/video.h"
 
 namespace {
 

@@ -18,8 +18,9 @@
 
 #include "../fuzz/scratch_dir.h"
 #include "../fuzz/world_checks.h"
-#include "objects/build_world.h"
-#include "play/play_update.h"
+#include "game/build_world.h"
+#include "game/live_world.h"
+#include "game/play_update.h"
 
 namespace {
 

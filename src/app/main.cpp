@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/shell.h"
+#include "core/screen_mode.h"
 
 int main(int argc, char *argv[])
 {

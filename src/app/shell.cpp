@@ -2,55 +2,24 @@
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>
-#include <GL/gl.h>
 #include <cstdio>
 
-#include "app/input.h"
-#include "app/sounds.h"
-#include "app/textures.h"
-#include "play/play_update.h"
-#include "render/font.h"
-#include "render/menu.h"
-#include "render/play_screen.h"
-
-bool running = true;
-int32_t screen_mode = MODE_MENU;
-SDL_Surface *screen;
+#include "app/events.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "game/play_update.h"
+#include "media/font.h"
+#include "media/sounds.h"
+#include "media/textures.h"
+#include "media/video.h"
+#include "screens/instructions.h"
+#include "screens/menu.h"
+#include "screens/play_screen.h"
 
 void init_tables(void)
 {
     init_glyph_table();
     clear_key_flags();
-}
-
-int init_video(void)
-{
-    SDL_WM_SetCaption("Quarnel", "");
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    screen = SDL_SetVideoMode(640, 480, 32, SDL_HWSURFACE | SDL_OPENGL | SDL_DOUBLEBUF);
-    if (screen == NULL) {
-        fprintf(stderr, "Failed to set video mode: %s\n", SDL_GetError());
-        return -1;
-    }
-    glViewport(0, 0, screen->w, screen->h);
-    glEnable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // One unit per pixel, origin at the top-left, y growing downwards.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, (double)screen->w, (double)screen->h, 0.0, 0.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    return 0;
 }
 
 int start_up(void)
@@ -93,10 +62,7 @@ static int run_mode(int32_t mode)
             return -1;
         return play_draw();
     case MODE_INSTRUCTIONS:
-        if (input.key_escape) {
-            screen_mode = MODE_MENU;
-            input.key_escape = false;
-        }
+        instructions_update();
         return instructions_draw();
     default:
         return 0;

@@ -1,21 +1,10 @@
-// The process: start-up, the screen modes and one frame of the loop.
+// The process: start-up and one frame of the loop.
 #pragma once
 #include <SDL.h>
 
-enum ScreenMode : int32_t {
-    MODE_MENU = 0,
-    MODE_PLAY = 1,
-    MODE_INSTRUCTIONS = 2,
-};
-
 const Uint32 FRAME_MS = 16;
 
-extern bool running;
-extern int32_t screen_mode;
-extern SDL_Surface *screen;
-
 void init_tables(void);
-int init_video(void);
 // Everything from SDL_Init to "Loaded music"; 0, or -1 after its own line.
 int start_up(void);
 // Reads events, runs the current mode's update and draw; -1 on failure.

@@ -2,9 +2,9 @@
 
 #include <GL/gl.h>
 
-#include "app/input.h"
-#include "app/textures.h"
-#include "render/draw.h"
+#include "core/input_state.h"
+#include "media/draw.h"
+#include "media/textures.h"
 #include "world/room.h"
 
 bool editor_on;

@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/safe_write.h"
+#include "core/safe_write.h"
+#include "core/world_state.h"
 #include "world/doors.h"
 
 Room current_room;
-bool game_started;
 
 void room_file_name(char *out, int32_t x, int32_t y)
 {

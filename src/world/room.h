@@ -22,7 +22,6 @@ struct Room {
 static_assert(sizeof(Room) == ROOM_FILE_SIZE, "room file is 788 bytes");
 
 extern Room current_room;
-extern bool game_started;
 
 // "maps/room%d_%d.bin"; size 40 is enough for any two int32 values.
 const int ROOM_FILE_NAME_SIZE = 40;

@@ -1,6 +1,6 @@
 #include "world/transition.h"
 
-#include "play/world_state.h"
+#include "core/world_state.h"
 
 bool transition_active;
 float transition_progress;

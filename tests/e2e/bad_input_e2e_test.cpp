@@ -16,7 +16,7 @@
 
 #include "e2e/harness.h"
 #include "objects/default_world.h"
-#include "objects/object_record.h"
+#include "objects/save_file.h"
 
 namespace {
 

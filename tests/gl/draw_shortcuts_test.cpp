@@ -14,11 +14,11 @@
 #include "gl/gl_fixture.h"
 #include "sim/sim_fixture.h"
 
-#include "app/textures.h"
-#include "play/shots.h"
-#include "play/world_state.h"
-#include "render/draw.h"
-#include "render/play_screen.h"
+#include "actors/shots.h"
+#include "core/world_state.h"
+#include "media/draw.h"
+#include "media/textures.h"
+#include "screens/play_screen.h"
 #include "world/room.h"
 #include "world/transition.h"
 

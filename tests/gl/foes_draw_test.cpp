@@ -8,10 +8,10 @@
 #include "gl/gl_fixture.h"
 #include "sim/sim_fixture.h"
 
-#include "foes/boss.h"
-#include "foes/enemies.h"
-#include "foes/fence.h"
-#include "play/world_state.h"
+#include "actors/boss.h"
+#include "actors/enemies.h"
+#include "actors/fence.h"
+#include "core/world_state.h"
 
 namespace {
 
@@ -26,17 +26,6 @@ protected:
 
 const Rgba RED = {255, 0, 0, 255};
 const Rgba DARK_RED = {102, 0, 0, 255};
-
-void place_boss(Boss &b, float x, float y, float health)
-{
-    b = Boss();
-    b.x = x;
-    b.y = y;
-    b.w = 128.0f;
-    b.h = 128.0f;
-    b.health = health;
-    b.shown_health = health;
-}
 
 bool is_red(Rgba c)
 {

@@ -11,7 +11,9 @@
 #include <ostream>
 
 #include "app/shell.h"
-#include "app/textures.h"
+#include "core/screen_mode.h"
+#include "media/textures.h"
+#include "media/video.h"
 
 void PrintTo(const Rgba &c, std::ostream *os)
 {

@@ -8,11 +8,12 @@
 #include "gl/gl_fixture.h"
 #include "sim/sim_fixture.h"
 
-#include "app/input.h"
-#include "app/textures.h"
-#include "play/player.h"
-#include "play/shots.h"
-#include "play/world_state.h"
+#include "actors/player.h"
+#include "actors/shots.h"
+#include "app/events.h"
+#include "core/input_state.h"
+#include "core/world_state.h"
+#include "media/textures.h"
 
 namespace {
 

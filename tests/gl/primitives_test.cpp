@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/textures.h"
 #include "gl/gl_fixture.h"
-#include "render/draw.h"
-#include "render/font.h"
+#include "media/draw.h"
+#include "media/font.h"
+#include "media/textures.h"
 
 namespace {
 

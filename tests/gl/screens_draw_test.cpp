@@ -11,11 +11,13 @@
 #include "gl/gl_fixture.h"
 #include "sim/sim_fixture.h"
 
-#include "app/input.h"
-#include "app/textures.h"
-#include "play/world_state.h"
-#include "render/menu.h"
-#include "render/play_screen.h"
+#include "app/events.h"
+#include "core/input_state.h"
+#include "core/world_state.h"
+#include "media/textures.h"
+#include "screens/instructions.h"
+#include "screens/menu.h"
+#include "screens/play_screen.h"
 #include "world/editor.h"
 #include "world/room.h"
 #include "world/transition.h"
@@ -116,7 +118,7 @@ protected:
         tex_win = own(solid_texture(WIN));
         tex_cursor = own(solid_texture(CURSOR));
         tex_tiles = own(tile_atlas());
-        for (int i = 0; i < ITEM_COUNT; i++)
+        for (int i = 0; i < BOOK_SLOTS; i++)
             tex_items[i] = own(solid_texture(item_colour(i)));
 
         player.x = 100.0f;

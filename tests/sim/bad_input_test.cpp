@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "../../fuzz/world_checks.h"
-#include "objects/build_world.h"
+#include "game/build_world.h"
+#include "game/live_world.h"
+#include "game/play_update.h"
 #include "objects/default_world.h"
-#include "play/play_update.h"
 #include "sim/sim_fixture.h"
 
 namespace {

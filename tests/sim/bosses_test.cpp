@@ -6,11 +6,11 @@
 
 #include "sim_fixture.h"
 
-#include "app/textures.h"
-#include "foes/boss.h"
-#include "foes/fence.h"
-#include "play/play_update.h"
-#include "play/world_state.h"
+#include "actors/boss.h"
+#include "actors/fence.h"
+#include "core/world_state.h"
+#include "game/play_update.h"
+#include "media/textures.h"
 #include "world/room.h"
 
 namespace {
@@ -22,28 +22,6 @@ using FoesBoss4 = SimTest;
 using FoesFence = SimTest;
 
 // A boss as a new game builds it.
-void place_boss(Boss &b, float x, float y)
-{
-    b = Boss();
-    b.x = x;
-    b.y = y;
-    b.w = 128.0f;
-    b.h = 128.0f;
-    b.dir_x = 1.0f;
-    b.dir_y = 1.0f;
-    b.health = 1.0f;
-    b.shown_health = 1.0f;
-}
-
-void place_player(float x, float y)
-{
-    player.x = x;
-    player.y = y;
-    player.w = 32.0f;
-    player.h = 32.0f;
-    player.health = 1.0f;
-}
-
 Shot shot_at(float x, float y, bool burning)
 {
     Shot s = Shot();

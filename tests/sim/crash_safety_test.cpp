@@ -18,7 +18,8 @@
 #include <string>
 
 #include "../../fuzz/world_checks.h"
-#include "objects/build_world.h"
+#include "game/build_world.h"
+#include "game/live_world.h"
 #include "objects/default_world.h"
 #include "sim/sim_fixture.h"
 

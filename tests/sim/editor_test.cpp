@@ -1,8 +1,9 @@
 // The room editor's painting: which layer, which value, which cell.
 #include <cstring>
 
-#include "app/input.h"
-#include "play/world_state.h"
+#include "app/events.h"
+#include "core/input_state.h"
+#include "core/world_state.h"
 #include "sim/sim_fixture.h"
 #include "world/editor.h"
 #include "world/room.h"

@@ -2,9 +2,12 @@
 // video driver so that this stays in the simulation tier.
 #include <cstdlib>
 
-#include "app/input.h"
+#include "app/events.h"
 #include "app/shell.h"
-#include "play/world_state.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "media/video.h"
 #include "sim_fixture.h"
 #include "world/editor.h"
 

@@ -9,9 +9,9 @@
 
 #include "sim_fixture.h"
 
-#include "app/textures.h"
-#include "foes/enemies.h"
-#include "play/world_state.h"
+#include "actors/enemies.h"
+#include "core/world_state.h"
+#include "media/textures.h"
 
 namespace {
 

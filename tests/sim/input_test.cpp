@@ -1,7 +1,10 @@
-#include "app/input.h"
+#include "app/events.h"
 #include "app/shell.h"
-#include "app/sounds.h"
-#include "play/world_state.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "media/sounds.h"
+#include "media/video.h"
 #include "sim_fixture.h"
 #include "world/editor.h"
 

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
+#include "core/world_state.h"
 #include "objects/default_world.h"
-#include "objects/object_record.h"
-#include "play/world_state.h"
+#include "objects/save_file.h"
 #include "sim_fixture.h"
 #include "world/collision.h"
 #include "world/doors.h"

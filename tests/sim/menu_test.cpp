@@ -5,13 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "app/input.h"
+#include "app/events.h"
 #include "app/shell.h"
-#include "objects/build_world.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "game/build_world.h"
+#include "media/video.h"
 #include "objects/default_world.h"
-#include "objects/object_record.h"
-#include "play/world_state.h"
-#include "render/menu.h"
+#include "objects/save_file.h"
+#include "screens/menu.h"
 #include "sim/sim_fixture.h"
 #include "world/room.h"
 #include "world/transition.h"

@@ -10,11 +10,12 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "foes/boss.h"
-#include "objects/build_world.h"
+#include "actors/boss.h"
+#include "core/world_state.h"
+#include "game/build_world.h"
+#include "game/live_world.h"
 #include "objects/default_world.h"
-#include "objects/object_record.h"
-#include "play/world_state.h"
+#include "objects/save_file.h"
 #include "sim_fixture.h"
 
 namespace {

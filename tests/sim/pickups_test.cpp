@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
-#include "objects/object_record.h"
-#include "play/pickups.h"
-#include "play/world_state.h"
+#include "actors/pickups.h"
+#include "core/world_state.h"
+#include "objects/save_file.h"
 #include "sim/sim_fixture.h"
 
 namespace {

@@ -2,10 +2,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/input.h"
-#include "play/player.h"
-#include "play/shots.h"
-#include "play/world_state.h"
+#include "actors/player.h"
+#include "actors/shots.h"
+#include "app/events.h"
+#include "core/input_state.h"
+#include "core/world_state.h"
 #include "sim/sim_fixture.h"
 #include "world/transition.h"
 

@@ -1,8 +1,8 @@
 // Fire shots, oil blobs and damage numbers once they exist.
 #include <string>
 
-#include "play/shots.h"
-#include "play/world_state.h"
+#include "actors/shots.h"
+#include "core/world_state.h"
 #include "sim/sim_fixture.h"
 
 namespace {

@@ -12,15 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "app/input.h"
+#include "actors/boss.h"
+#include "actors/pickups.h"
+#include "app/events.h"
 #include "app/shell.h"
-#include "foes/boss.h"
-#include "objects/build_world.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "game/build_world.h"
+#include "game/start_game.h"
+#include "game/play_update.h"
+#include "media/video.h"
 #include "objects/default_world.h"
-#include "objects/object_record.h"
-#include "play/pickups.h"
-#include "play/play_update.h"
-#include "play/world_state.h"
+#include "objects/save_file.h"
 #include "sim_fixture.h"
 #include "world/collision.h"
 #include "world/room.h"
@@ -733,15 +737,9 @@ void perform(const std::vector<std::string> &w)
 
 // The menu's "new game": an empty world filled with the default list, and
 // the room that holds the player read from maps/.
-void start_new_game(void)
+void begin_new_game(void)
 {
-    clear_transition();
-    clear_world();
-    build_default_objects();
-    build_world();
-    RoomCoord rc = player_room();
-    ASSERT_EQ(read_room(current_room, rc.x, rc.y), 0);
-    game_started = true;
+    ASSERT_EQ(start_new_game(), 0);
     screen_mode = MODE_PLAY;
 }
 
@@ -758,7 +756,7 @@ TEST_F(WinningRunTest, ScriptWinsTheGameFromANewGame)
     std::ifstream script(std::string(QUARNEL_SOURCE_DIR) + "/tests/sim/winning_run.txt");
     ASSERT_TRUE(script.good()) << "tests/sim/winning_run.txt is missing";
     run = ScriptRun();
-    start_new_game();
+    begin_new_game();
     ASSERT_EQ(player_room(), (RoomCoord{0, 0}));
 
     std::string line;

@@ -1,0 +1,22 @@
+// The three bosses and the pieces they share: shot damage, aimed sparks,
+// book drops and the health bar.
+#pragma once
+#include "core/world_state.h"
+
+const int BOSS1_DEAD = 3;
+const int BOSS2_DEAD = 3;
+const int BOSS4_DEAD = 4;
+
+void take_shot_damage(Boss &b, float cast_damage, float burning_damage);
+void fire_boss_shot(const Boss &b);
+void update_boss_shots(void);
+void drop_book(int kind, int32_t x, int32_t y);
+void draw_boss_health_bar(const Boss &b);
+void draw_boss_shots(void);
+
+void update_boss1(void);
+void draw_boss1(void);
+void update_boss2(void);
+void draw_boss2(void);
+void update_boss4(void);
+void draw_boss4(void);

@@ -1,0 +1,10 @@
+// The small walkers that chase the player in packs.
+#pragma once
+#include "core/world_state.h"
+
+void update_enemy(Enemy &e);
+void separate_enemies(void);
+void move_enemies(void);
+void push_enemies_out_of_walls(void);
+void remove_dead_enemies(void);
+void draw_enemy(Enemy &e);

@@ -1,0 +1,7 @@
+// Potions and books lying on the floor, and the inventory they fill.
+#pragma once
+#include "core/world_state.h"
+
+void spawn_pickup(Pickup p);
+void collect_pickup(const Pickup &p);
+void draw_pickups(void);

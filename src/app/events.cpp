@@ -1,0 +1,124 @@
+#include "app/events.h"
+
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "media/sounds.h"
+#include "media/textures.h"
+#include "objects/save_file.h"
+#include "world/editor.h"
+#include "world/room.h"
+
+static void start_casting(void)
+{
+    input.key_cast = true;
+    if (player.slot == SLOT_FIRE && inventory.books[SLOT_FIRE].owned && flame_channel == -1)
+        flame_channel = start_flame_sound();
+}
+
+static void stop_casting(void)
+{
+    input.key_cast = false;
+    if (flame_channel != -1) {
+        Mix_HaltChannel(flame_channel);
+        flame_channel = -1;
+    }
+}
+
+int key_pressed(SDLKey key)
+{
+    switch (key) {
+    case SDLK_RETURN: input.key_enter = true; break;
+    case SDLK_ESCAPE: input.key_escape = true; break;
+    case SDLK_1: player.slot = 0; break;
+    case SDLK_2: player.slot = 1; break;
+    case SDLK_3: player.slot = 2; break;
+    case SDLK_4: player.slot = 3; break;
+    case SDLK_5: player.slot = 4; break;
+    case SDLK_z: start_casting(); break;
+    case SDLK_UP: input.key_up = true; break;
+    case SDLK_DOWN: input.key_down = true; break;
+    case SDLK_RIGHT: input.key_right = true; break;
+    case SDLK_LEFT: input.key_left = true; break;
+    case SDLK_F3: editor_on = !editor_on; break;
+    case SDLK_F5: load_textures(); break;
+    case SDLK_F6:
+        save_room();
+        save_game();
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+int key_released(SDLKey key)
+{
+    switch (key) {
+    case SDLK_RETURN: input.key_enter = false; break;
+    case SDLK_ESCAPE: input.key_escape = false; break;
+    case SDLK_z: stop_casting(); break;
+    case SDLK_UP: input.key_up = false; break;
+    case SDLK_DOWN: input.key_down = false; break;
+    case SDLK_RIGHT: input.key_right = false; break;
+    case SDLK_LEFT: input.key_left = false; break;
+    default: break;
+    }
+    return 0;
+}
+
+// The wheel never takes the tile below 0; there is no upper bound.
+static void step_editor_tile(int step)
+{
+    int32_t next = editor_tile + step;
+    editor_tile = next > 0 ? next : 0;
+}
+
+int mouse_pressed(const SDL_MouseButtonEvent &event)
+{
+    input.mouse_x = event.x;
+    input.mouse_y = event.y;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT: input.mouse_left = true; break;
+    case SDL_BUTTON_MIDDLE: input.mouse_middle = true; break;
+    case SDL_BUTTON_RIGHT: input.mouse_right = true; break;
+    case SDL_BUTTON_WHEELUP: step_editor_tile(1); break;
+    case SDL_BUTTON_WHEELDOWN: step_editor_tile(-1); break;
+    default: break;
+    }
+    return 0;
+}
+
+static void mouse_released(const SDL_MouseButtonEvent &event)
+{
+    input.mouse_x = event.x;
+    input.mouse_y = event.y;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT: input.mouse_left = false; break;
+    case SDL_BUTTON_MIDDLE: input.mouse_middle = false; break;
+    case SDL_BUTTON_RIGHT: input.mouse_right = false; break;
+    default: break;
+    }
+}
+
+int handle_events(void)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+        int result = 0;
+        switch (event.type) {
+        case SDL_KEYDOWN: result = key_pressed(event.key.keysym.sym); break;
+        case SDL_KEYUP: result = key_released(event.key.keysym.sym); break;
+        case SDL_MOUSEMOTION:
+            input.mouse_x = event.motion.x;
+            input.mouse_y = event.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN: result = mouse_pressed(event.button); break;
+        case SDL_MOUSEBUTTONUP: mouse_released(event.button); break;
+        case SDL_QUIT: running = false; break;
+        default: break;
+        }
+        if (result < 0)
+            return -1;
+    }
+    return 0;
+}

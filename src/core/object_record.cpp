@@ -1,0 +1,8 @@
+#include "core/object_record.h"
+
+std::vector<ObjectRecord> objects;
+
+bool object_index_valid(int32_t i)
+{
+    return i >= 0 && (size_t)i < objects.size();
+}

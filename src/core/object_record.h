@@ -1,0 +1,45 @@
+// The object list: one 256-byte record for everything in the world that can
+// move, die or be collected. The save file is this list written whole.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+const int OBJECT_RECORD_SIZE = 256;
+
+enum ObjectType : int32_t {
+    OBJECT_PLAYER = 0,
+    OBJECT_PROGRESS = 1,
+    OBJECT_ENEMY = 2,
+    OBJECT_BOSS1 = 4,
+    OBJECT_BOSS2 = 5,
+    OBJECT_FENCE = 6,
+    OBJECT_BOSS4 = 7,
+};
+
+// Same layout in memory and on disk (little-endian).
+struct ObjectRecord {
+    int32_t type;
+    int32_t x;
+    int32_t y;
+    uint8_t reserved_a[8];
+    float health;
+    uint8_t alive;
+    uint8_t extra[5];
+    uint8_t reserved_b[226];
+};
+
+static_assert(sizeof(ObjectRecord) == OBJECT_RECORD_SIZE, "object record is 256 bytes");
+static_assert(offsetof(ObjectRecord, type) == 0, "type at 0");
+static_assert(offsetof(ObjectRecord, x) == 4, "x at 4");
+static_assert(offsetof(ObjectRecord, y) == 8, "y at 8");
+static_assert(offsetof(ObjectRecord, reserved_a) == 12, "reserved at 12");
+static_assert(offsetof(ObjectRecord, health) == 20, "health at 20");
+static_assert(offsetof(ObjectRecord, alive) == 24, "alive at 24");
+static_assert(offsetof(ObjectRecord, extra) == 25, "extra at 25");
+static_assert(offsetof(ObjectRecord, reserved_b) == 30, "reserved at 30");
+
+extern std::vector<ObjectRecord> objects;
+
+// True when i names a record of the list.
+bool object_index_valid(int32_t i);

@@ -1,0 +1,4 @@
+// Building the live world from the object list.
+#pragma once
+
+void build_world(void);

@@ -1,0 +1,73 @@
+#include "game/play_update.h"
+
+#include "actors/boss.h"
+#include "actors/enemies.h"
+#include "actors/player.h"
+#include "actors/shots.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "game/build_world.h"
+#include "game/live_world.h"
+#include "world/collision.h"
+#include "world/editor.h"
+#include "world/transition.h"
+
+bool in_player_room(float x, float y)
+{
+    return room_of(x, y) == room_of(player.x, player.y);
+}
+
+// Bosses and enemies act only in the player's room, and stand still while
+// the view scrolls.
+static bool may_act(float x, float y, RoomCoord player_room)
+{
+    return !transition_active && room_of(x, y) == player_room;
+}
+
+int play_update(void)
+{
+    count_down(message_timer);
+    advance_transition();
+    paint_cell();
+
+    update_player();
+    update_shots();
+    update_damage_numbers();
+    update_oil_blobs();
+
+    // Only update_player moves the player before the wall push-out below, so
+    // its room is taken once here rather than once per boss and per enemy.
+    RoomCoord room = room_of(player.x, player.y);
+    if (may_act(boss1.x, boss1.y, room))
+        update_boss1();
+    if (may_act(boss2.x, boss2.y, room))
+        update_boss2();
+    if (may_act(boss4.x, boss4.y, room))
+        update_boss4();
+    for (size_t i = 0; i < enemies.size(); i++)
+        if (may_act(enemies[i].x, enemies[i].y, room))
+            update_enemy(enemies[i]);
+
+    separate_enemies();
+    move_enemies();
+    // With the editor on the player walks through walls; enemies never do.
+    if (!editor_on)
+        resolve_walls(player.x, player.y, player.w, player.h);
+    push_enemies_out_of_walls();
+
+    detect_room_exit();
+    remove_dead_enemies();
+
+    // The menu tells a death from a pause by this exact 0.
+    if (player.health <= 0.0f) {
+        player.health = 0.0f;
+        screen_mode = MODE_MENU;
+        clear_world();
+    }
+    if (input.key_escape) {
+        screen_mode = MODE_MENU;
+        input.key_escape = false;
+    }
+    return 0;
+}

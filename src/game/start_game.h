@@ -1,0 +1,9 @@
+// Starting play from the title menu: the saved game or a new one.
+#pragma once
+
+// Resumes a living game left with Escape, or loads the save (a new game when
+// there is none) and reads the player's room; -1 after its own line.
+int start_saved_game(void);
+
+// Builds the default world and reads the first room; -1 when it is missing.
+int start_new_game(void);

@@ -1,0 +1,41 @@
+#include "media/sounds.h"
+
+#include <cstdio>
+
+Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
+Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
+int flame_channel = -1;
+
+static Mix_Chunk *load_wav(const char *path)
+{
+    return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+}
+
+// A sound that fails to load stays null and never plays.
+void load_sounds(void)
+{
+    snd_potion = load_wav("res/snd_potion.wav");
+    snd_hurt_spark = load_wav("res/snd_hurt_spark.wav");
+    snd_flames = load_wav("res/snd_flames.wav");
+    snd_boss_die = load_wav("res/snd_boss_die.wav");
+    snd_menu_blip = load_wav("res/snd_menu_blip.wav");
+    snd_book = load_wav("res/snd_book.wav");
+}
+
+void play_sound(Mix_Chunk *chunk)
+{
+    if (chunk == NULL)
+        return;
+    if (Mix_PlayChannel(-1, chunk, 0) == -1)
+        fprintf(stderr, "Mix_PlayChannel: %s\n", SDL_GetError());
+}
+
+int start_flame_sound(void)
+{
+    if (snd_flames == NULL)
+        return -1;
+    int channel = Mix_PlayChannel(-1, snd_flames, -1);
+    if (channel == -1)
+        fprintf(stderr, "Mix_PlayChannel: %s\n", SDL_GetError());
+    return channel;
+}

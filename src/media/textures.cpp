@@ -1,0 +1,211 @@
+#include "media/textures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <GL/gl.h>
+#include <algorithm>
+#include <cstdio>
+
+uint32_t tex_fence, tex_win, tex_spark, tex_boss1, tex_boss2, tex_boss4;
+uint32_t tex_potion, tex_oil, tex_nullify, tex_instructions, tex_book;
+uint32_t tex_main, tex_font, tex_fire, tex_player, tex_enemy, tex_cursor;
+uint32_t tex_overlay, tex_tiles;
+uint32_t tex_items[BOOK_SLOTS];
+OverlayBands overlay_bands;
+uint32_t opaque_ground_atlas;
+
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+#ifndef GL_BGR
+#define GL_BGR 0x80E0
+#endif
+
+int load_texture(const char *path, uint32_t &texture)
+{
+    SDL_Surface *loaded = IMG_Load(path);
+    if (loaded == NULL) {
+        fprintf(stderr, "Failed to load image: %s with error: %s\n", path, SDL_GetError());
+        return -1;
+    }
+    SDL_Surface *image = SDL_DisplayFormatAlpha(loaded);
+    if (image == NULL) {
+        fprintf(stderr, "Failed to convert image %s to display format\n", path);
+        SDL_FreeSurface(loaded);
+        return -1;
+    }
+    SDL_FreeSurface(loaded);
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture = name;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    int bytes = image->format->BytesPerPixel;
+    if (bytes == 4) {
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, image->w, image->h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     image->pixels);
+    } else if (bytes == 3) {
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, image->w, image->h, 0, GL_BGR, GL_UNSIGNED_BYTE,
+                     image->pixels);
+    } else {
+        fprintf(stderr, "Image format not supported for %s.\n", path);
+        SDL_FreeSurface(image);
+        return -1;
+    }
+    SDL_FreeSurface(image);
+    return 0;
+}
+
+struct TextureFile {
+    const char *path;
+    uint32_t *texture;
+};
+
+static const TextureFile TEXTURE_FILES[] = {
+    {"res/fence.png", &tex_fence},
+    {"res/win.png", &tex_win},
+    {"res/spark.png", &tex_spark},
+    {"res/boss1.png", &tex_boss1},
+    {"res/boss2.png", &tex_boss2},
+    {"res/boss4.png", &tex_boss4},
+    {"res/potion.png", &tex_potion},
+    {"res/oil.png", &tex_oil},
+    {"res/nullify.png", &tex_nullify},
+    {"res/instructions.png", &tex_instructions},
+    {"res/book.png", &tex_book},
+    {"res/main.png", &tex_main},
+    {"res/font.png", &tex_font},
+    {"res/fire.png", &tex_fire},
+    {"res/player.png", &tex_player},
+    {"res/enemy.png", &tex_enemy},
+    {"res/cursor.png", &tex_cursor},
+    {"res/overlay.png", &tex_overlay},
+    {"res/tiles.png", &tex_tiles},
+    {"res/item1.png", &tex_items[0]},
+    {"res/item2.png", &tex_items[1]},
+    {"res/item3.png", &tex_items[2]},
+    {"res/item4.png", &tex_items[3]},
+    {"res/item5.png", &tex_items[4]},
+};
+
+// More bands than this cost more than the pixels they spare.
+static const size_t MAX_OVERLAY_BANDS = 16;
+
+// The longest run of zeros in a row of flags, [gap0, gap1); 0, 0 for none.
+static void longest_gap(const uint8_t *flags, int w, int &gap0, int &gap1)
+{
+    gap0 = 0;
+    gap1 = 0;
+    int start = 0;
+    for (int x = 0; x <= w; x++) {
+        if (x < w && flags[x] == 0)
+            continue;
+        if (x - start > gap1 - gap0) {
+            gap0 = start;
+            gap1 = x;
+        }
+        start = x + 1;
+    }
+}
+
+std::vector<OverlayBand> find_overlay_bands(const uint8_t *rgba, int w, int h)
+{
+    std::vector<OverlayBand> bands;
+    if (w <= 0 || h <= 0)
+        return bands;
+    // A texel is needed where it or one of its eight neighbours has alpha:
+    // the linear filter may reach one texel beyond the picture's own.
+    std::vector<uint8_t> across((size_t)w * h, 0), needed((size_t)w * h, 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (rgba[((size_t)y * w + x) * 4 + 3] != 0)
+                for (int n = std::max(x - 1, 0); n <= std::min(x + 1, w - 1); n++)
+                    across[(size_t)y * w + n] = 1;
+    for (int y = 0; y < h; y++)
+        for (int n = std::max(y - 1, 0); n <= std::min(y + 1, h - 1); n++)
+            for (int x = 0; x < w; x++)
+                needed[(size_t)y * w + x] |= across[(size_t)n * w + x];
+    // Rows with the same gap form one group, drawn beside its gap.
+    bool any_gap = false;
+    int top = 0, gap0 = 0, gap1 = 0;
+    longest_gap(&needed[0], w, gap0, gap1);
+    for (int y = 1; y <= h; y++) {
+        int next0 = 0, next1 = 0;
+        if (y < h) {
+            longest_gap(&needed[(size_t)y * w], w, next0, next1);
+            if (next0 == gap0 && next1 == gap1)
+                continue;
+        }
+        if (gap0 == gap1) {
+            bands.push_back(OverlayBand{0, w, top, y});
+        } else {
+            any_gap = true;
+            if (gap0 > 0)
+                bands.push_back(OverlayBand{0, gap0, top, y});
+            if (gap1 < w)
+                bands.push_back(OverlayBand{gap1, w, top, y});
+        }
+        top = y;
+        gap0 = next0;
+        gap1 = next1;
+    }
+    if (!any_gap || bands.size() > MAX_OVERLAY_BANDS)
+        bands.clear();
+    return bands;
+}
+
+bool ground_tiles_opaque(const uint8_t *rgba, int w, int h)
+{
+    // Only at this size does draw_tile show each tile one texel to a pixel,
+    // so that a pixel of a ground tile samples that tile alone.
+    if (w != 256 || h != 256)
+        return false;
+    for (int tile = 1; tile < 32; tile++) {
+        int left = (tile % 8) * 32, top = (tile / 8) * 32;
+        for (int y = top; y < top + 32; y++)
+            for (int x = left; x < left + 32; x++)
+                if (rgba[((size_t)y * w + x) * 4 + 3] != 255)
+                    return false;
+    }
+    return true;
+}
+
+// A loaded texture's texels as RGBA, rows from the top.
+static std::vector<uint8_t> read_texture(uint32_t texture, int &w, int &h)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    std::vector<uint8_t> rgba((size_t)w * h * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// F5 calls this again. The names it replaces are not deleted: pickups on the
+// floor hold copies of the book textures and must keep drawing.
+int load_textures(void)
+{
+    for (const TextureFile &f : TEXTURE_FILES) {
+        if (load_texture(f.path, *f.texture) < 0)
+            return -1;
+    }
+    // Looked for once here, so that the play screen blends no more pixels
+    // than change (llvmpipe's fill rate bounds the frame).
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba = read_texture(tex_overlay, w, h);
+    overlay_bands.texture = tex_overlay;
+    overlay_bands.width = w;
+    overlay_bands.height = h;
+    overlay_bands.bands = find_overlay_bands(rgba.data(), w, h);
+    rgba = read_texture(tex_tiles, w, h);
+    opaque_ground_atlas = ground_tiles_opaque(rgba.data(), w, h) ? tex_tiles : 0;
+    return 0;
+}

@@ -1,0 +1,37 @@
+// Every picture the game draws, as an OpenGL texture name.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/books.h"
+
+extern uint32_t tex_fence, tex_win, tex_spark, tex_boss1, tex_boss2, tex_boss4;
+extern uint32_t tex_potion, tex_oil, tex_nullify, tex_instructions, tex_book;
+extern uint32_t tex_main, tex_font, tex_fire, tex_player, tex_enemy, tex_cursor;
+extern uint32_t tex_overlay, tex_tiles;
+extern uint32_t tex_items[BOOK_SLOTS];
+
+int load_texture(const char *path, uint32_t &texture);
+int load_textures(void);
+
+// What load_textures finds in two pictures so that the play screen can leave
+// out work that changes no pixel. Each holds only for the texture name it was
+// found in: a picture swapped in later is drawn the plain way.
+struct OverlayBand {
+    int x0, x1, y0, y1;  // texels, y down: x0 <= x < x1, y0 <= y < y1
+};
+struct OverlayBands {
+    uint32_t texture;  // the tex_overlay they describe, 0 for none
+    int width, height;
+    std::vector<OverlayBand> bands;  // empty: draw the whole picture
+};
+extern OverlayBands overlay_bands;
+// tex_tiles when that atlas's ground tiles (1 to 31) are fully opaque, else 0.
+extern uint32_t opaque_ground_atlas;
+
+// Rectangles covering every texel of an RGBA picture (rows from the top)
+// that has, or is next to, a texel with alpha; empty when the picture has no
+// large transparent part to leave out.
+std::vector<OverlayBand> find_overlay_bands(const uint8_t *rgba, int w, int h);
+// Whether tiles 1 to 31 of a 256 x 256 RGBA tile atlas are fully opaque.
+bool ground_tiles_opaque(const uint8_t *rgba, int w, int h);

@@ -1,0 +1,215 @@
+#include "objects/save_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/safe_write.h"
+#include "core/world_state.h"
+#include "objects/default_world.h"
+
+// Positions beyond this cannot be told apart as floats anyway, and keeping
+// them here keeps every later conversion exact.
+static const int32_t MAX_POSITION = 16777216;
+
+static int32_t clamp_position(int32_t v)
+{
+    if (v > MAX_POSITION)
+        return MAX_POSITION;
+    if (v < -MAX_POSITION)
+        return -MAX_POSITION;
+    return v;
+}
+
+static void sanitize_record(ObjectRecord &r)
+{
+    if (!std::isfinite(r.health))
+        r.health = 1.0f;
+    r.x = clamp_position(r.x);
+    r.y = clamp_position(r.y);
+}
+
+static bool list_has_type(int32_t type)
+{
+    for (size_t i = 0; i < objects.size(); i++) {
+        if (objects[i].type == type)
+            return true;
+    }
+    return false;
+}
+
+// A damaged save that lost one of the single records still gives a playable
+// game: the missing record is taken from a new game and appended, so the
+// indices of the records that are there stay what they were.
+static void add_missing_records(void)
+{
+    static const struct {
+        int32_t type;
+        const char *name;
+    } needed[] = {
+        {OBJECT_PLAYER, "player"}, {OBJECT_PROGRESS, "progress"}, {OBJECT_BOSS1, "boss1"},
+        {OBJECT_BOSS4, "boss4"},   {OBJECT_BOSS2, "boss2"},       {OBJECT_FENCE, "fence"},
+    };
+    bool missing[sizeof needed / sizeof needed[0]];
+    bool any = false;
+    for (size_t k = 0; k < sizeof needed / sizeof needed[0]; k++) {
+        missing[k] = !list_has_type(needed[k].type);
+        any = any || missing[k];
+    }
+    if (!any)
+        return;
+
+    size_t loaded = objects.size();
+    build_default_objects();
+    std::vector<ObjectRecord> defaults(objects.begin() + (long)loaded, objects.end());
+    objects.resize(loaded);
+
+    for (size_t k = 0; k < sizeof needed / sizeof needed[0]; k++) {
+        if (!missing[k])
+            continue;
+        for (size_t d = 0; d < defaults.size(); d++) {
+            if (defaults[d].type == needed[k].type) {
+                objects.push_back(defaults[d]);
+                break;
+            }
+        }
+        printf("Save game has no %s record; added the default one\n", needed[k].name);
+    }
+}
+
+static void load_defaults(void)
+{
+    printf("Loading default objects (no save game found)\n");
+    objects.clear();
+    build_default_objects();
+}
+
+static int not_usable(const char *reason)
+{
+    fprintf(stderr, "Save game %s is not usable: %s\n", SAVE_FILE_NAME, reason);
+    return -1;
+}
+
+int load_objects(void)
+{
+    // O_NONBLOCK so that a pipe or device under the save's name cannot hang
+    // the menu before it is found not to be a plain file.
+    int fd = open(SAVE_FILE_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            load_defaults();
+            return 0;
+        }
+        return not_usable(strerror(errno));
+    }
+
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int err = errno;
+        close(fd);
+        return not_usable(strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return not_usable("not a regular file");
+    }
+    if (st.st_size > MAX_SAVE_BYTES) {
+        close(fd);
+        return not_usable("larger than 1 MiB");
+    }
+
+    std::vector<unsigned char> bytes((size_t)st.st_size);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int err = errno;
+            close(fd);
+            return not_usable(strerror(err));
+        }
+        if (n == 0)
+            break; // the file shrank since fstat: keep what was there
+        got += (size_t)n;
+    }
+    close(fd);
+
+    // A trailing part shorter than a record is ignored.
+    size_t count = got / OBJECT_RECORD_SIZE;
+    if (count == 0) {
+        load_defaults();
+        return 0;
+    }
+
+    printf("Loading objects from savegame %s\n", SAVE_FILE_NAME);
+    objects.assign(count, ObjectRecord());
+    memcpy(objects.data(), bytes.data(), count * OBJECT_RECORD_SIZE);
+    for (size_t i = 0; i < count; i++)
+        sanitize_record(objects[i]);
+    add_missing_records();
+    return 0;
+}
+
+static void write_back_boss(std::vector<ObjectRecord> &list, const Boss &b)
+{
+    if (!object_index_valid(b.object_index))
+        return;
+    ObjectRecord &r = list[(size_t)b.object_index];
+    r.x = float_to_int(b.x);
+    r.y = float_to_int(b.y);
+    r.health = b.health;
+    r.extra[0] = (uint8_t)(b.state & 0xff);
+}
+
+int save_game(void)
+{
+    // Nothing to save before a game or after a game over; and a save in the
+    // frame of the player's death would make the saved game unplayable.
+    if (objects.empty() || !(player.health > 0.0f))
+        return -1;
+
+    // The live world goes into a copy first, so a failed write leaves both
+    // the list and the old file as they were.
+    std::vector<ObjectRecord> list = objects;
+
+    write_back_boss(list, boss1);
+    write_back_boss(list, boss4);
+    write_back_boss(list, boss2);
+
+    if (object_index_valid(progress_index)) {
+        ObjectRecord &r = list[(size_t)progress_index];
+        for (int k = 0; k < BOOK_SLOTS; k++)
+            r.extra[k] = (uint8_t)(inventory.books[k].owned & 0xff);
+    }
+
+    if (object_index_valid(player.object_index)) {
+        ObjectRecord &r = list[(size_t)player.object_index];
+        r.x = float_to_int(player.x);
+        r.y = float_to_int(player.y);
+        r.health = player.health;
+    }
+
+    for (size_t i = 0; i < enemies.size(); i++) {
+        const Enemy &e = enemies[i];
+        if (!object_index_valid(e.object_index))
+            continue;
+        ObjectRecord &r = list[(size_t)e.object_index];
+        r.x = float_to_int(e.x);
+        r.y = float_to_int(e.y);
+        r.alive = e.dead == 0 ? 1 : 0;
+        r.health = e.health;
+    }
+
+    if (write_file_safely(SAVE_FILE_NAME, list.data(), list.size() * sizeof(ObjectRecord)) != 0) {
+        fprintf(stderr, "Failed to write to file objects.bin (savegame)\n");
+        return -1;
+    }
+    objects.swap(list);
+    show_message("game saved");
+    return 0;
+}

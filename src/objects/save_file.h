@@ -1,0 +1,15 @@
+// The saved game objects.bin: the object list on disk.
+#pragma once
+#include "core/object_record.h"
+
+const char SAVE_FILE_NAME[] = "objects.bin";
+// A save larger than this is not one of ours (a full game holds 337 records).
+const long MAX_SAVE_BYTES = 1024 * 1024;
+
+// Fills the empty list from objects.bin, or with the default list when there
+// is no save. Returns -1 (after its own line) when the file is unusable.
+int load_objects(void);
+
+// Writes the live world back into the list and the list to objects.bin,
+// replacing the old save only once the new one is safely on disk.
+int save_game(void);

@@ -1,9 +1,0 @@
-// Potions and books lying on the floor, and the inventory they fill.
-#pragma once
-#include "play/world_state.h"
-
-const int PICKUP_POTION = 0;
-
-void spawn_pickup(Pickup p);
-void collect_pickup(const Pickup &p);
-void draw_pickups(void);

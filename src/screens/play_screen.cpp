@@ -1,0 +1,226 @@
+#include "screens/play_screen.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <cmath>
+
+#include "actors/boss.h"
+#include "actors/enemies.h"
+#include "actors/fence.h"
+#include "actors/pickups.h"
+#include "actors/player.h"
+#include "actors/shots.h"
+#include "core/input_state.h"
+#include "core/world_state.h"
+#include "game/play_update.h"
+#include "media/draw.h"
+#include "media/font.h"
+#include "media/textures.h"
+#include "media/video.h"
+#include "world/editor.h"
+#include "world/transition.h"
+
+// The status strip below the room area.
+const int STRIP_LEFT = 196;
+const float HEALTH_BAR_LENGTH = 247.0f;
+const int HEALTH_BAR_TOP = 420;
+const int HEALTH_BAR_BOTTOM = 431;
+const int SLOT_PITCH = 50;
+const int SLOT_WIDTH = 48;
+const int SLOT_TOP = 434;
+const int SLOT_BOTTOM = 476;
+const int ICON_INSET = 10;
+const int ICON_TOP = 440;
+const int ICON_BOTTOM = 472;
+const int MESSAGE_X = 3;
+const int MESSAGE_Y = 460;
+const int CURSOR_SIZE = 32;
+
+// The room area in GL window coordinates (origin at the bottom-left).
+const int VIEW_X = 0;
+const int VIEW_Y = 64;
+
+static bool all_books_owned(void)
+{
+    for (int i = 0; i < BOOK_SLOTS; i++)
+        if (inventory.books[i].owned == 0)
+            return false;
+    return true;
+}
+
+static void draw_layer(const Room &r, const uint8_t *layer)
+{
+    glBegin(GL_QUADS);
+    for (int row = 0; row < ROOM_ROWS; row++) {
+        for (int col = 0; col < ROOM_COLS; col++) {
+            int x = (col + r.x * ROOM_COLS) * TILE_SIZE;
+            int y = (row + r.y * ROOM_ROWS) * TILE_SIZE;
+            draw_tile(layer[row * ROOM_COLS + col], x, y);
+        }
+    }
+    glEnd();
+}
+
+// Whether every ground tile of the room is one that load_textures found
+// fully opaque in the atlas now in use (0 draws nothing).
+static bool ground_is_opaque(const Room &r)
+{
+    if (opaque_ground_atlas == 0 || opaque_ground_atlas != tex_tiles)
+        return false;
+    for (int cell = 0; cell < ROOM_CELLS; cell++)
+        if (r.ground[cell] >= 32)
+            return false;
+    return true;
+}
+
+void draw_room(const Room &r)
+{
+    glBindTexture(GL_TEXTURE_2D, tex_tiles);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // Cells never overlap, so the whole ground can go before the decor; an
+    // opaque tile blended gives the tile itself, and unblended it costs
+    // llvmpipe much less.
+    bool opaque = ground_is_opaque(r);
+    if (opaque)
+        glDisable(GL_BLEND);
+    draw_layer(r, r.ground);
+    if (opaque)
+        glEnable(GL_BLEND);
+    draw_layer(r, r.decor);
+    if (!editor_on)
+        return;
+    // The editor shows every blocking cell as a red square.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_LINES);
+    for (int row = 0; row < ROOM_ROWS; row++) {
+        for (int col = 0; col < ROOM_COLS; col++) {
+            int x = (col + r.x * ROOM_COLS) * TILE_SIZE;
+            int y = (row + r.y * ROOM_ROWS) * TILE_SIZE;
+            draw_tile_outline(r.solid[row * ROOM_COLS + col], x, y);
+        }
+    }
+    glEnd();
+}
+
+// The overlay is transparent but for a thin frame and the status strip, and
+// llvmpipe pays for every blended pixel: draw only the bands load_textures
+// found around its alpha, with the whole quad's texture coordinates
+// (s = x / width, t = y / height), so every pixel comes out the same.
+static void draw_overlay(void)
+{
+    const OverlayBands &o = overlay_bands;
+    if (o.texture != tex_overlay || o.bands.empty() || o.width != screen->w ||
+        o.height != screen->h) {
+        draw_image(tex_overlay, 0, screen->w, 0, screen->h);
+        return;
+    }
+    float w = (float)screen->w, h = (float)screen->h;
+    for (const OverlayBand &b : o.bands)
+        draw_image_part(tex_overlay, b.x0, b.x1, b.y0, b.y1, (float)b.x0 / w, (float)b.x1 / w,
+                        (float)b.y0 / h, (float)b.y1 / h);
+}
+
+void draw_health_bar(void)
+{
+    float right = player.health * HEALTH_BAR_LENGTH + (float)STRIP_LEFT;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex2f((float)STRIP_LEFT, (float)HEALTH_BAR_TOP);
+    glVertex2f(right, (float)HEALTH_BAR_TOP);
+    glVertex2f(right, (float)HEALTH_BAR_BOTTOM);
+    glVertex2f((float)STRIP_LEFT, (float)HEALTH_BAR_BOTTOM);
+    glEnd();
+}
+
+void draw_inventory(void)
+{
+    for (int i = 0; i < BOOK_SLOTS; i++) {
+        int left = STRIP_LEFT + SLOT_PITCH * i;
+        if (i == player.slot)
+            draw_rect(left, left + SLOT_WIDTH, SLOT_TOP, SLOT_BOTTOM, 0.0f, 0.7f, 0.0f, 0.5f);
+        if (inventory.books[i].owned)
+            draw_image(tex_items[i], left + ICON_INSET, left + ICON_INSET + 32, ICON_TOP, ICON_BOTTOM);
+    }
+}
+
+// While scrolling, everything is drawn: the scissor and the camera keep only
+// the two visible rooms on screen.
+static void draw_scrolling_world(void)
+{
+    glEnable(GL_SCISSOR_TEST);
+    glPushMatrix();
+    glScissor(VIEW_X, VIEW_Y, ROOM_WIDTH, ROOM_HEIGHT);
+    float tx = std::floor(-(float)transition_dx * transition_progress * (float)ROOM_COLS *
+                              (float)TILE_SIZE + 0.5f);
+    float ty = std::floor(-(float)transition_dy * transition_progress * (float)ROOM_ROWS *
+                              (float)TILE_SIZE + 0.5f);
+    glTranslatef(tx, ty, 0.0f);
+    draw_room(current_room);
+    draw_room(next_room);
+    draw_oil_on_ground();
+    draw_pickups();
+    for (size_t i = 0; i < enemies.size(); i++)
+        draw_enemy(enemies[i]);
+    draw_boss1();
+    draw_boss2();
+    draw_fence();
+    draw_boss4();
+    draw_player();
+    draw_boss_shots();
+    draw_damage_numbers();
+    glPopMatrix();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// At rest only the player's room is alive on screen; things of other rooms
+// are left out even where they would fall inside the window.
+static void draw_still_world(void)
+{
+    draw_room(current_room);
+    draw_oil_on_ground();
+    draw_pickups();
+    for (size_t i = 0; i < enemies.size(); i++)
+        if (in_player_room(enemies[i].x, enemies[i].y))
+            draw_enemy(enemies[i]);
+    if (in_player_room(boss1.x, boss1.y))
+        draw_boss1();
+    if (in_player_room(boss2.x, boss2.y))
+        draw_boss2();
+    if (in_player_room(fence.x, fence.y))
+        draw_fence();
+    if (in_player_room(boss4.x, boss4.y))
+        draw_boss4();
+    draw_player();
+    draw_boss_shots();
+    draw_damage_numbers();
+}
+
+int play_draw(void)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glTranslatef(-(float)ROOM_WIDTH * (float)current_room.x,
+                 -(float)ROOM_HEIGHT * (float)current_room.y, 0.0f);
+    if (transition_active)
+        draw_scrolling_world();
+    else
+        draw_still_world();
+    glPopMatrix();
+
+    if (all_books_owned())
+        draw_image(tex_win, 256, 384, 176, 304);
+    draw_overlay();
+    if (message_timer > 0.0f)
+        draw_text(message_text, MESSAGE_X, MESSAGE_Y, 1.0f, 1.0f, 1.0f, 1.0f);
+    draw_health_bar();
+    draw_inventory();
+    if (editor_on) {
+        draw_editor_palette();
+        draw_image(tex_cursor, input.mouse_x, input.mouse_x + CURSOR_SIZE, input.mouse_y,
+                   input.mouse_y + CURSOR_SIZE);
+    }
+    SDL_GL_SwapBuffers();
+    return 0;
+}
