@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <queue>
 #include <utility>
 
-#include "app/input.h"
-#include "app/shell.h"
-#include "objects/build_world.h"
-#include "objects/default_world.h"
-#include "play/pickups.h"
+#include "core/books.h"
 #include "world/collision.h"
 #include "world/transition.h"
 
@@ -23,26 +18,12 @@ const float WALK_SPEED = 3.0f;
 const float ENEMY_SPEED = 1.5f;
 // Centre distance below which an enemy touches the player (16 + 18).
 const float CONTACT = 34.0f;
-const int SLOT_FIRE = 0, SLOT_OIL = 2, SLOT_SHIELD = 3;
 
 float len2(float x, float y) { return std::sqrt(x * x + y * y); }
 
 float seen_boss2_x[2], seen_boss2_y[2];
 
 } // namespace
-
-void begin_new_game(void)
-{
-    clear_transition();
-    clear_world();
-    build_default_objects();
-    build_world();
-    RoomCoord rc = room_of(player.x, player.y);
-    if (read_room(current_room, rc.x, rc.y) < 0)
-        abort();
-    game_started = true;
-    screen_mode = MODE_PLAY;
-}
 
 void note_motion(void)
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "play/world_state.h"
+#include "core/world_state.h"
 #include "world/room.h"
 
 // Frames a key choice is held; the bot decides only this often.
@@ -52,10 +52,6 @@ struct Sight {
     bool fence_shown = false;
     float fence_x = 0.0f, fence_y = 0.0f;
 };
-
-// The title menu's "new game" on the maps/ of the working directory: an
-// empty world filled with the default list, the player's room read.
-void begin_new_game(void);
 
 // Takes the look from the live world, keeping only what the play screen
 // shows for the player's room.

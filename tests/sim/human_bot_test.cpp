@@ -14,14 +14,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/input.h"
-#include "app/shell.h"
-#include "foes/boss.h"
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "game/play_update.h"
+#include "game/start_game.h"
 #include "human_bot.h"
-#include "objects/build_world.h"
-#include "objects/default_world.h"
-#include "play/play_update.h"
-#include "play/world_state.h"
 #include "sim_fixture.h"
 #include "world/room.h"
 #include "world/transition.h"
@@ -221,7 +219,8 @@ TEST_F(HumanBotTest, WinsANewGameWhateverTheFirstReaction)
     for (int delay : {0, 4, 8}) {
         reset_game_globals();
         dir.copy_repo_folder("maps");
-        begin_new_game();
+        ASSERT_EQ(start_new_game(), 0);
+        screen_mode = MODE_PLAY;
         BotRun run = play_bot_game(delay, GAME_FRAMES);
         char title[64];
         snprintf(title, sizeof title, "first decision at frame %d", delay);

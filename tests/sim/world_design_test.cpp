@@ -2,13 +2,17 @@
 // alone, the storehouse's whole pack, the wanderer's fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
-#include "app/input.h"
-#include "app/shell.h"
+#include "core/input_state.h"
+#include "core/object_record.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "game/play_update.h"
+#include "game/start_game.h"
 #include "human_bot.h"
-#include "play/play_update.h"
-#include "play/world_state.h"
 #include "sim_fixture.h"
 #include "world/room.h"
 
@@ -20,14 +24,14 @@ protected:
     {
         SimTest::SetUp();
         dir.copy_repo_folder("maps");
-        begin_new_game();
+        ASSERT_EQ(start_new_game(), 0);
+        screen_mode = MODE_PLAY;
     }
 
     // Puts the player at a local place of a room, as if it had walked in.
     void enter(int rx, int ry, float x, float y)
     {
-        player.x = (float)(rx * ROOM_WIDTH) + x;
-        player.y = (float)(ry * ROOM_HEIGHT) + y;
+        place_player((float)(rx * ROOM_WIDTH) + x, (float)(ry * ROOM_HEIGHT) + y);
         ASSERT_EQ(read_room(current_room, rx, ry), 0);
     }
 
