@@ -13,8 +13,8 @@
 
 namespace {
 
-const float PLAYER_SIZE = 32.0f;
-const float WALK_SPEED = 3.0f;
+// An enemy's chase: a pixel a frame, and half as much again after crowding.
+// (From a corner to the centre of a player or an enemy is 16 pixels.)
 const float ENEMY_SPEED = 1.5f;
 // Centre distance below which an enemy touches the player (16 + 18).
 const float CONTACT = 34.0f;
@@ -78,9 +78,6 @@ Sight look_at_screen(int frame)
         s.boss2_vx = seen_boss2_x[1] - seen_boss2_x[0];
         s.boss2_vy = seen_boss2_y[1] - seen_boss2_y[0];
     }
-    s.fence_shown = shown(fence.x, fence.y);
-    s.fence_x = fence.x;
-    s.fence_y = fence.y;
     return s;
 }
 
@@ -208,8 +205,8 @@ Walk simulate_walk(const WalkMap &map, float x, float y, int mx, int my)
         dy /= l;
     }
     for (int t = 1; t <= BOT_HOLD_FRAMES; t++) {
-        x += WALK_SPEED * dx;
-        y += WALK_SPEED * dy;
+        x += PLAYER_SPEED * dx;
+        y += PLAYER_SPEED * dy;
         resolve_walls(x, y, PLAYER_SIZE, PLAYER_SIZE);
         w.x[t] = x;
         w.y[t] = y;
@@ -236,6 +233,7 @@ void enemy_step(float &ex, float &ey, float px, float py)
     float l0 = len2(d0x, d0y);
     if (l0 == 0.0f)
         return;
+    // The stand-off point: 32 pixels short of the player's corner.
     float tx = px - 32.0f * d0x / l0, ty = py - 32.0f * d0y / l0;
     float dx = tx - ex, dy = ty - ey;
     float l = len2(dx, dy);
@@ -243,7 +241,7 @@ void enemy_step(float &ex, float &ey, float px, float py)
         return;
     ex += ENEMY_SPEED * dx / l;
     ey += ENEMY_SPEED * dy / l;
-    resolve_walls(ex, ey, 32.0f, 32.0f);
+    resolve_walls(ex, ey, ENEMY_SIZE, ENEMY_SIZE);
 }
 
 // Is the point (tx, ty) in the stream of fire cast from a player whose
@@ -373,7 +371,6 @@ struct BotMemory {
     int last_spark_frame = -100000;   // the last look that showed a spark by the muzzle
     int salvo_end_frame = -100000;
     int oil_frames = 0;               // frames of oil thrown in the current round
-    int phase_frame = 0;
 };
 
 namespace {
@@ -473,12 +470,6 @@ bool spell_owned(const Sight &s, int slot) { return slot >= 0 && slot < BOOK_SLO
 
 // ---------------------------------------------------------------------------
 // Fighting a pack.
-
-struct UnusedThreat {
-    float x, y;     // corner now
-    float ex, ey;   // corner after the hold (predicted)
-    bool near;
-};
 
 float nearest_enemy(const Sight &s, float x, float y)
 {
@@ -654,33 +645,22 @@ Option fight(BotMemory &m, const Sight &s, int &slot)
         m.doing = "hunting";
         return walk_to(m, s, t->x, t->y, false);
     }
-    Option best{0, 0, false};
-    int best_slot = SLOT_FIRE;
-    float best_score = -1e9f;
+    // Every way to walk, without casting or casting each spell we own.
     std::vector<int> spells;
-    if (spell_owned(s, SLOT_FIRE))
-        spells.push_back(SLOT_FIRE);
-    if (spell_owned(s, SLOT_OIL))
-        spells.push_back(SLOT_OIL);
-    for (const Option &o : all_options(true)) {
-        for (int spell : spells) {
-            if (!o.cast && spell != SLOT_FIRE)
-                continue;
-            if (o.cast && spells.empty())
-                continue;
-            float sc = fight_score(m, s, o, o.cast ? spell : s.slot, enemy_field);
+    for (int spell : {(int)SLOT_FIRE, (int)SLOT_OIL})
+        if (spell_owned(s, spell))
+            spells.push_back(spell);
+    Option best{0, 0, false};
+    int best_slot = s.slot;
+    float best_score = -1e9f;
+    for (const Option &o : all_options(!spells.empty())) {
+        std::vector<int> choices = o.cast ? spells : std::vector<int>{s.slot};
+        for (int spell : choices) {
+            float sc = fight_score(m, s, o, spell, enemy_field);
             if (sc > best_score) {
                 best_score = sc;
                 best = o;
-                best_slot = o.cast ? spell : s.slot;
-            }
-        }
-        if (spells.empty() && !o.cast) {
-            float sc = fight_score(m, s, o, s.slot, enemy_field);
-            if (sc > best_score) {
-                best_score = sc;
-                best = o;
-                best_slot = s.slot;
+                best_slot = spell;
             }
         }
     }
@@ -730,7 +710,7 @@ bool fetch_potion(BotMemory &m, const Sight &s, Option &o)
 bool fetch_book(BotMemory &m, const Sight &s, Option &o)
 {
     for (const SeenThing &p : s.pickups)
-        if (p.kind >= 1 && p.kind <= 5) {
+        if (p.kind >= book_kind(0) && p.kind <= book_kind(BOOK_SLOTS - 1)) {
             m.doing = "taking a book";
             o = walk_to_pickup(m, s, p.x, p.y);
             return true;
@@ -742,7 +722,7 @@ bool fetch_book(BotMemory &m, const Sight &s, Option &o)
 // The two gunners: sparks leave the right edge of the sprite, 60 pixels
 // below its top, aimed at the player's corner, and fly 305 pixels.
 
-float muzzle_x(const SeenBoss &b) { return b.x + 128.0f; }
+float muzzle_x(const SeenBoss &b) { return b.x + BOSS_SIZE; }
 float muzzle_y(const SeenBoss &b) { return b.y + 60.0f; }
 
 // Remembers when the last fresh spark was seen by the muzzle: a salvo is on
@@ -853,7 +833,7 @@ float gunner_score(BotMemory &m, const Sight &s, const SeenBoss &b, const Option
         return -1e6f;
     int fx, fy;
     facing_after(o, s.face_x, s.face_y, fx, fy);
-    float bx = b.x + 64.0f, by = b.y + 64.0f;
+    float bx = b.x + BOSS_SIZE / 2.0f, by = b.y + BOSS_SIZE / 2.0f;
     float ex = w.x[BOT_HOLD_FRAMES] + 16.0f, ey = w.y[BOT_HOLD_FRAMES] + 16.0f;
     float mx = w.x[BOT_HOLD_FRAMES / 2] + 16.0f, my = w.y[BOT_HOLD_FRAMES / 2] + 16.0f;
     float score = 0.0f;
@@ -911,7 +891,7 @@ Option fight_storm(BotMemory &m, const Sight &s, int &slot)
 {
     const SeenBoss &b = s.boss4;
     watch_gunner(m, s, b);
-    float bx = b.x + 64.0f, by = b.y + 64.0f;
+    float bx = b.x + BOSS_SIZE / 2.0f, by = b.y + BOSS_SIZE / 2.0f;
     float spot_x = bx + 176.0f - 16.0f, spot_y = by - 16.0f;
     int since = s.frame - m.salvo_end_frame;
     bool rest = !salvo_on(m, s) && !s.lightning && since >= 0 && since < 190;
@@ -923,7 +903,6 @@ Option fight_storm(BotMemory &m, const Sight &s, int &slot)
         threatened = true;
     if (threatened || !rest) {
         m.oil_frames = 0;
-        m.phase_frame = 0;
         if (spell_owned(s, SLOT_SHIELD)) {
             slot = SLOT_SHIELD;
             m.doing = "shielded";
@@ -983,7 +962,7 @@ void learn_arena(BotMemory &m, const Sight &s)
     for (int j = 0; j < BY; j++)
         for (int i = 0; i < BX; i++)
             free[(size_t)(j * BX + i)] =
-                !box_hits_solid(m.map.left + (float)(i * STEP), m.map.top + (float)(j * STEP), 128.0f, 128.0f);
+                !box_hits_solid(m.map.left + (float)(i * STEP), m.map.top + (float)(j * STEP), BOSS_SIZE, BOSS_SIZE);
     int si = std::min(std::max((int)std::lround((s.boss2.x - m.map.left) / STEP), 0), BX - 1);
     int sj = std::min(std::max((int)std::lround((s.boss2.y - m.map.top) / STEP), 0), BY - 1);
     std::vector<int> todo{sj * BX + si};
@@ -1005,7 +984,7 @@ void learn_arena(BotMemory &m, const Sight &s)
     std::vector<std::pair<float, float>> centres;
     for (int n = 0; n < BX * BY; n++)
         if (reach[(size_t)n])
-            centres.push_back({(float)(n % BX * STEP) + 64.0f, (float)(n / BX * STEP) + 64.0f});
+            centres.push_back({(float)(n % BX * STEP) + BOSS_SIZE / 2.0f, (float)(n / BX * STEP) + BOSS_SIZE / 2.0f});
     m.boss_places = centres;
     m.safe.assign(NODES, 0);
     m.traffic.assign(NODES, 0.0f);
@@ -1051,17 +1030,17 @@ void predict_wanderer(const Sight &s, int frames, std::vector<float> &cx, std::v
     float x = s.boss2.x, y = s.boss2.y;
     float l = len2(s.boss2_vx, s.boss2_vy);
     float dx = l > 0.0f ? s.boss2_vx / l : 0.0f, dy = l > 0.0f ? s.boss2_vy / l : 0.0f;
-    cx.assign(1, x + 64.0f);
-    cy.assign(1, y + 64.0f);
+    cx.assign(1, x + BOSS_SIZE / 2.0f);
+    cy.assign(1, y + BOSS_SIZE / 2.0f);
     for (int t = 1; t <= frames; t++) {
-        if (box_hits_solid(x + WANDERER_SPEED * dx, y, 128.0f, 128.0f))
+        if (box_hits_solid(x + WANDERER_SPEED * dx, y, BOSS_SIZE, BOSS_SIZE))
             dx = -dx;
-        if (box_hits_solid(x, y + WANDERER_SPEED * dy, 128.0f, 128.0f))
+        if (box_hits_solid(x, y + WANDERER_SPEED * dy, BOSS_SIZE, BOSS_SIZE))
             dy = -dy;
         x += WANDERER_SPEED * dx;
         y += WANDERER_SPEED * dy;
-        cx.push_back(x + 64.0f);
-        cy.push_back(y + 64.0f);
+        cx.push_back(x + BOSS_SIZE / 2.0f);
+        cy.push_back(y + BOSS_SIZE / 2.0f);
     }
 }
 

@@ -49,8 +49,6 @@ struct Sight {
     SeenBoss boss1, boss2, boss4;
     float boss2_vx = 0.0f, boss2_vy = 0.0f;  // the wanderer's motion in the last frame
     bool lightning = false;
-    bool fence_shown = false;
-    float fence_x = 0.0f, fence_y = 0.0f;
 };
 
 // Takes the look from the live world, keeping only what the play screen
