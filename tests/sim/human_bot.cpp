@@ -1186,7 +1186,12 @@ bool wanderer_can_reach(float x, float y)
     return !safe_at(seen, x, y);
 }
 
-HumanBot::HumanBot() : m(new BotMemory) {}
+HumanBot::HumanBot(const std::string &from_step) : m(new BotMemory)
+{
+    for (int i = 0; i < ROUTE_STEPS && !from_step.empty(); i++)
+        if (from_step == ROUTE[i].what)
+            m->step = i;
+}
 HumanBot::~HumanBot() { delete m; }
 
 std::string HumanBot::doing() const

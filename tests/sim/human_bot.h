@@ -66,7 +66,9 @@ struct BotMemory;
 
 class HumanBot {
 public:
-    HumanBot();
+    // Plays the whole way, or picks it up at the named step of it (as
+    // doing() names them: "to the bridge").
+    explicit HumanBot(const std::string &from_step = "");
     ~HumanBot();
     HumanBot(const HumanBot &) = delete;
     HumanBot &operator=(const HumanBot &) = delete;

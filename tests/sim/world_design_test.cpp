@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/books.h"
 #include "core/input_state.h"
 #include "core/object_record.h"
 #include "core/screen_mode.h"
@@ -127,4 +128,45 @@ TEST_F(WorldDesignTest, TheWandererIsNotBurnedDownFromTheDoorway)
     EXPECT_EQ(player.health, 1.0f);
     EXPECT_GT(boss2.health, 0.6f);
     printf("[world] the wanderer after two minutes burned from the doorway: health %.2f\n", boss2.health);
+}
+
+// Enemies pressed against a player at a door cross the edge first and wait
+// there, frozen, for the player to follow them in. Eight of them at the
+// cloister's south entrance, around a player coming up from the library:
+// the cloister's walk round its garden gives room to turn and burn them,
+// and a player with human reactions does.
+TEST_F(WorldDesignTest, TheCloisterGivesRoomToFightWhatFollowsFromTheLibrary)
+{
+    for (int slot : {(int)SLOT_OIL, (int)SLOT_SHIELD})
+        inventory.books[slot].owned = 1;
+    enemies.clear();
+    enter(0, -3, 448.0f, 40.0f);
+    const float left = 0.0f, top = -4.0f * ROOM_HEIGHT;
+    for (int k = 0; k < 8; k++)
+        enemies.push_back(make_enemy(left + 432.0f + (float)(k % 4) * 30.0f, top + 300.0f + (float)(k / 4) * 34.0f));
+    HumanBot bot("to the cloister");
+    HeldKeys keys;
+    float lowest = player.health;
+    int frame = 0;
+    for (; frame < 60 * 60 && screen_mode == MODE_PLAY; frame++) {
+        if (frame % BOT_HOLD_FRAMES == 0)
+            keys = bot.decide(look_at_screen(frame));
+        input.key_left = keys.left;
+        input.key_right = keys.right;
+        input.key_up = keys.up;
+        input.key_down = keys.down;
+        input.key_cast = keys.cast;
+        player.slot = keys.slot;
+        play_update();
+        note_motion();
+        lowest = std::min(lowest, player.health);
+        if (room_of(player.x, player.y) == (RoomCoord{-1, -4}))
+            break;
+    }
+    ASSERT_EQ(screen_mode, MODE_PLAY) << "killed by the followers";
+    EXPECT_TRUE(enemies.empty());
+    EXPECT_EQ(room_of(player.x, player.y), (RoomCoord{-1, -4})) << bot.doing();
+    EXPECT_GT(lowest, 0.5f);
+    printf("[world] eight followers in the cloister: beaten in %.1f s, health never below %.2f\n",
+           (float)frame / 60.0f, lowest);
 }
