@@ -3,8 +3,10 @@
 // times, its first decision coming 0, 4 and 8 frames after the start. Each
 // run prints, room by room, the health it lost and the time it took. The
 // number keys set the player's slot, as the key handler does.
+// HUMAN_BOT_VERBOSE=1 in the environment prints every decision too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +90,60 @@ bool all_books_owned(void)
     return true;
 }
 
+// One line per decision: where the bot stands, what it holds, what it is
+// doing, and the nearest enemy of its room.
+std::string decision_line(int frame, const HeldKeys &keys, const HumanBot &bot)
+{
+    RoomCoord here = room_of(player.x, player.y);
+    float left = (float)(here.x * ROOM_WIDTH), top = (float)(here.y * ROOM_HEIGHT);
+    int n = 0;
+    float nx = 0.0f, ny = 0.0f, nd = 1e9f;
+    for (const Enemy &e : enemies)
+        if (room_of(e.x, e.y) == here) {
+            n++;
+            float d = std::hypot(e.x - player.x, e.y - player.y);
+            if (d < nd) {
+                nd = d;
+                nx = e.x - left;
+                ny = e.y - top;
+            }
+        }
+    char line[320];
+    snprintf(line, sizeof line,
+             "f%6d room (%d,%d) at (%.0f,%.0f) h %.2f face (%d,%d) %s%s%s%s%s slot %d  %s  [%d foes, nearest (%.0f,%.0f)]",
+             frame, here.x, here.y, player.x - left, player.y - top, player.health, player.face_x, player.face_y,
+             keys.left ? "L" : "", keys.right ? "R" : "", keys.up ? "U" : "", keys.down ? "D" : "",
+             keys.cast ? "z" : "", keys.slot, bot.doing().c_str(), n, nx, ny);
+    return line;
+}
+
+// After a frame: was the player where the wanderer can reach, did it come
+// within a step of touching and miss, did it touch?
+void watch_wanderer(WandererWatch &w)
+{
+    if (!(boss2.health > 0.0f && room_of(boss2.x, boss2.y) == room_of(player.x, player.y)))
+        return;
+    float d = std::hypot(boss2.x + BOSS_SIZE / 2.0f - (player.x + PLAYER_SIZE / 2.0f),
+                         boss2.y + BOSS_SIZE / 2.0f - (player.y + PLAYER_SIZE / 2.0f));
+    const float touch = 64.0f;                  // its radius 48 and the player's 16
+    bool touched = player.hurt_timer == 1.0f;  // its touch, and only its touch, sets a second
+    bool exposed = wanderer_can_reach(player.x, player.y);
+    if (exposed)
+        w.exposed_frames++;
+    if (touched) {
+        w.touches++;
+        w.touched_this_pass = true;
+    }
+    if (!w.close && d < touch + 40.0f && exposed) {
+        w.close = true;
+        w.touched_this_pass = touched;
+    } else if (w.close && d > touch + 72.0f) {
+        if (!w.touched_this_pass)
+            w.near_misses++;
+        w.close = false;
+    }
+}
+
 // One game played by the bot, whose first decision comes `delay` frames in.
 BotRun play_bot_game(int delay, int max_frames)
 {
@@ -99,29 +155,8 @@ BotRun play_bot_game(int delay, int max_frames)
     for (int frame = 0; frame < max_frames; frame++) {
         if (frame >= delay && (frame - delay) % BOT_HOLD_FRAMES == 0) {
             keys = bot.decide(look_at_screen(frame));
-            if (verbose) {
-                char line[320];
-                RoomCoord here = room_of(player.x, player.y);
-                int n = 0;
-                float nx = 0.0f, ny = 0.0f, nd = 1e9f;
-                for (const Enemy &e : enemies)
-                    if (room_of(e.x, e.y) == here) {
-                        n++;
-                        float d = std::hypot(e.x - player.x, e.y - player.y);
-                        if (d < nd) {
-                            nd = d;
-                            nx = e.x - (float)(here.x * ROOM_WIDTH);
-                            ny = e.y - (float)(here.y * ROOM_HEIGHT);
-                        }
-                    }
-                snprintf(line, sizeof line, "f%6d room (%d,%d) at (%.0f,%.0f) h %.2f face (%d,%d) %s%s%s%s%s slot %d  %s  [%d foes, nearest (%.0f,%.0f)]",
-                         frame, current_room.x, current_room.y, player.x - (float)(here.x * ROOM_WIDTH),
-                         player.y - (float)(here.y * ROOM_HEIGHT), player.health,
-                         player.face_x, player.face_y, keys.left ? "L" : "", keys.right ? "R" : "",
-                         keys.up ? "U" : "", keys.down ? "D" : "", keys.cast ? "z" : "", keys.slot,
-                         bot.doing().c_str(), n, nx, ny);
-                run.notes.push_back(line);
-            }
+            if (verbose)
+                run.notes.push_back(decision_line(frame, keys, bot));
         }
         input.key_left = keys.left;
         input.key_right = keys.right;
@@ -139,38 +174,12 @@ BotRun play_bot_game(int delay, int max_frames)
             run.rooms[key].order = (int)run.rooms.size();
         RoomStats &st = run.rooms[key];
         st.frames++;
-        if (getenv("HUMAN_BOT_TRACE") && frame >= atoi(getenv("HUMAN_BOT_TRACE")) && frame < atoi(getenv("HUMAN_BOT_TRACE")) + 40) {
-            char line[200];
-            snprintf(line, sizeof line, "  frame %d: player (%.1f, %.1f) health %.3f hurt %.2f shield %d scroll %d keys %d%d%d%d%d",
-                     frame, player.x, player.y, player.health, player.hurt_timer, player.shield, transition_active,
-                     keys.left, keys.right, keys.up, keys.down, keys.cast);
-            run.notes.push_back(line);
-        }
         if (screen_mode != MODE_PLAY) {
             st.lost += before;
             run.died = true;
             break;
         }
-        if (boss2.health > 0.0f && room_of(boss2.x, boss2.y) == room_of(player.x, player.y)) {
-            WandererWatch &w = run.wanderer;
-            float d = std::hypot(boss2.x + 64.0f - (player.x + 16.0f), boss2.y + 64.0f - (player.y + 16.0f));
-            bool touched = player.hurt_timer == 1.0f;  // its touch, and only its touch, sets a second
-            bool exposed = wanderer_can_reach(player.x, player.y);
-            if (exposed)
-                w.exposed_frames++;
-            if (touched) {
-                w.touches++;
-                w.touched_this_pass = true;
-            }
-            if (!w.close && d < 64.0f + 40.0f && exposed) {
-                w.close = true;
-                w.touched_this_pass = touched;
-            } else if (w.close && d > 64.0f + 72.0f) {
-                if (!w.touched_this_pass)
-                    w.near_misses++;
-                w.close = false;
-            }
-        }
+        watch_wanderer(run.wanderer);
         if (player.health < before)
             st.lost += before - player.health;
         else if (player.health > before)
