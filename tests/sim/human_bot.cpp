@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/books.h"
+#include "core/input_state.h"
 #include "world/collision.h"
 #include "world/transition.h"
 
@@ -24,6 +25,16 @@ float len2(float x, float y) { return std::sqrt(x * x + y * y); }
 float seen_boss2_x[2], seen_boss2_y[2];
 
 } // namespace
+
+void press(const HeldKeys &keys)
+{
+    input.key_left = keys.left;
+    input.key_right = keys.right;
+    input.key_up = keys.up;
+    input.key_down = keys.down;
+    input.key_cast = keys.cast;
+    player.slot = keys.slot;
+}
 
 void note_motion(void)
 {

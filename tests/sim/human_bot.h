@@ -55,6 +55,10 @@ struct Sight {
 // shows for the player's room.
 Sight look_at_screen(int frame);
 
+// Holds the keys for the next frame: the arrows and z in the input state,
+// and the slot as the number keys set it.
+void press(const HeldKeys &keys);
+
 // Called after every frame: the eye follows motion between decisions.
 void note_motion(void);
 

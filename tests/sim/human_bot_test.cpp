@@ -158,12 +158,7 @@ BotRun play_bot_game(int delay, int max_frames)
             if (verbose)
                 run.notes.push_back(decision_line(frame, keys, bot));
         }
-        input.key_left = keys.left;
-        input.key_right = keys.right;
-        input.key_up = keys.up;
-        input.key_down = keys.down;
-        input.key_cast = keys.cast;
-        player.slot = keys.slot;
+        press(keys);
         RoomCoord rc = room_of(player.x, player.y);
         float before = player.health;
         play_update();

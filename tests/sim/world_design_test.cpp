@@ -151,12 +151,7 @@ TEST_F(WorldDesignTest, TheCloisterGivesRoomToFightWhatFollowsFromTheLibrary)
     for (; frame < 60 * 60 && screen_mode == MODE_PLAY; frame++) {
         if (frame % BOT_HOLD_FRAMES == 0)
             keys = bot.decide(look_at_screen(frame));
-        input.key_left = keys.left;
-        input.key_right = keys.right;
-        input.key_up = keys.up;
-        input.key_down = keys.down;
-        input.key_cast = keys.cast;
-        player.slot = keys.slot;
+        press(keys);
         play_update();
         note_motion();
         lowest = std::min(lowest, player.health);
