@@ -9,10 +9,11 @@
 // averaging; solid cells are shaded darker and door cells (ground 8, the
 // barred door) are framed in yellow. The room's coordinates stand in its
 // top-left corner. Over the rooms go what a new game places (each enemy's
-// start a red dot, the bosses' boxes, the fence, the player's start) and,
-// when ROUTE_TXT is given (tools/rooms/route.txt), the way through the world
-// as a white line from door to door. We ship docs/worldmap.png made from the
-// committed maps/ and route.
+// start a red dot, the bosses' boxes, the fence, the player's start) and
+// the way through the world as a white line from door to door, read from
+// ROUTE_TXT or, when that is not given, from the route beside the room
+// descriptions of a checkout (MAPS_DIR/../tools/rooms/route.txt), if there
+// is one. We ship docs/worldmap.png made from the committed maps/ and route.
 
 #include <algorithm>
 #include <cmath>
@@ -651,8 +652,14 @@ int main(int argc, char **argv)
     }
     Placer placer{min_x, min_y, cell, room_w, room_h};
     draw_new_game(out, placer);
-    if (argc == 6)
-        draw_route(out, placer, rooms, read_route(argv[5]));
+    std::string route_path = argc == 6 ? argv[5] : std::string(argv[1]) + "/../tools/rooms/route.txt";
+    FILE *route_file = fopen(route_path.c_str(), "rb");
+    if (route_file != NULL) {
+        fclose(route_file);
+        draw_route(out, placer, rooms, read_route(route_path));
+    } else if (argc == 6) {
+        fail("cannot read " + route_path);
+    }
     text(out, MARGIN, out.h - FOOTER + 4,
          "darker: solid  yellow: door  red: enemy starts  orange: bosses  magenta: fence  green: start"
          "  white: the way",
