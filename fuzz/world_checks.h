@@ -44,6 +44,7 @@ static inline void reset_all_globals(void)
     reset_world_state();
     current_room = Room();
     next_room = Room();
+    forget_kept_rooms();
     game_started = false;
     clear_transition();
     editor_on = false;

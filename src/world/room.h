@@ -31,8 +31,15 @@ void room_file_name(char *out, int32_t x, int32_t y);
 // the file cannot be opened (room untouched).
 int read_room(Room &room, int32_t x, int32_t y);
 
-// Writes current_room to its file, once a game has been started.
+// Writes current_room to its file, once a game has been started; never a
+// room whose file was there but could not be read (one line instead).
 void save_room(void);
+
+// Whether the file of room (x, y) was there but could not be read as a room
+// when the room was last read; each reading of the room decides anew.
+bool room_file_kept(int32_t x, int32_t y);
+// Forgets every such room (a fresh start-up knows none).
+void forget_kept_rooms(void);
 
 // An empty room at (x, y): no tiles, no walls.
 void clear_room(Room &room, int32_t x, int32_t y);
