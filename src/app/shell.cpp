@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/events.h"
 #include "core/input_state.h"
@@ -22,9 +23,21 @@ void init_tables(void)
     clear_key_flags();
 }
 
+// Without a display it can open, SDL 1.2 tries its other drivers, which
+// draw in the text terminal (and leave it in a state of their own) and give
+// no OpenGL. X11 is the one that does here: ask for it unless the user has
+// chosen a driver, so that no display means one line and exit 1.
+static void choose_video_driver(void)
+{
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    if (driver == NULL || driver[0] == '\0')
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+}
+
 int start_up(void)
 {
     init_tables();
+    choose_video_driver();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Failed to init sdl: %s\n", SDL_GetError());
         return -1;
