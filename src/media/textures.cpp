@@ -217,6 +217,13 @@ static void find_shortcuts(void)
 // has, so nothing is generated or deleted after start-up.
 int load_textures(void)
 {
+    // Names of a GL context that is gone (a new video mode may bring a new
+    // one) mean nothing in this one: all are made afresh, so that no two
+    // pictures can come to share a name.
+    if (tex_font != 0 && !glIsTexture(tex_font)) {
+        for (const TextureFile &f : TEXTURE_FILES)
+            *f.texture = 0;
+    }
     int result = 0;
     for (const TextureFile &f : TEXTURE_FILES) {
         if (load_texture(f.path, *f.texture) < 0) {
