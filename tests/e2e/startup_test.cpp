@@ -183,19 +183,6 @@ TerminalRun run_in_a_terminal(const std::string &dir, const char *display)
     return run;
 }
 
-// A display number with no X server behind it.
-std::string display_without_a_server(void)
-{
-    for (int n = 900; n < 1000; n++) {
-        struct stat st;
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (stat(socket.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0)
-            return ":" + std::to_string(n);
-    }
-    return ":999";
-}
-
 // Without a display the game can use, SDL 1.2 once fell back to drawing in
 // the terminal: an error of ncurses and no line of ours, or a terminal left
 // in the alternate screen with mouse reporting on. Now it is one line of
