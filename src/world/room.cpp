@@ -19,39 +19,30 @@ void room_file_name(char *out, int32_t x, int32_t y)
     snprintf(out, ROOM_FILE_NAME_SIZE, "maps/room%d_%d.bin", (int)x, (int)y);
 }
 
-// Rooms whose file was there but could not be read as a room the last time
-// they were read. They are played empty, and writing that empty room would
-// replace whatever is there (a room the player cannot read at the moment, a
-// pipe, a device), so they are never written.
-static std::vector<RoomCoord> kept_rooms;
+std::vector<RoomCoord> unreadable_rooms;
 
-static void set_kept(int32_t x, int32_t y, bool kept)
+static void set_unreadable(int32_t x, int32_t y, bool unreadable)
 {
-    for (size_t i = 0; i < kept_rooms.size(); i++) {
-        if (kept_rooms[i].x == x && kept_rooms[i].y == y) {
-            if (!kept) {
-                kept_rooms[i] = kept_rooms.back();
-                kept_rooms.pop_back();
+    for (size_t i = 0; i < unreadable_rooms.size(); i++) {
+        if (unreadable_rooms[i].x == x && unreadable_rooms[i].y == y) {
+            if (!unreadable) {
+                unreadable_rooms[i] = unreadable_rooms.back();
+                unreadable_rooms.pop_back();
             }
             return;
         }
     }
-    if (kept)
-        kept_rooms.push_back(RoomCoord{x, y});
+    if (unreadable)
+        unreadable_rooms.push_back(RoomCoord{x, y});
 }
 
-bool room_file_kept(int32_t x, int32_t y)
+bool room_file_unreadable(int32_t x, int32_t y)
 {
-    for (const RoomCoord &r : kept_rooms) {
+    for (const RoomCoord &r : unreadable_rooms) {
         if (r.x == x && r.y == y)
             return true;
     }
     return false;
-}
-
-void forget_kept_rooms(void)
-{
-    kept_rooms.clear();
 }
 
 int read_room(Room &room, int32_t x, int32_t y)
@@ -86,7 +77,7 @@ int read_room(Room &room, int32_t x, int32_t y)
         }
         close(fd);
     }
-    set_kept(x, y, !missing && (fd < 0 || read_failed));
+    set_unreadable(x, y, !missing && (fd < 0 || read_failed));
     if (fd < 0 || read_failed) {
         fprintf(stderr, "Failed to load map: %s\n", name);
         return -1;
@@ -107,7 +98,7 @@ void save_room(void)
         return;
     char name[ROOM_FILE_NAME_SIZE];
     room_file_name(name, current_room.x, current_room.y);
-    if (room_file_kept(current_room.x, current_room.y)) {
+    if (room_file_unreadable(current_room.x, current_room.y)) {
         fprintf(stderr, "Room file %s could not be read; not writing over it\n", name);
         return;
     }

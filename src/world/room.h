@@ -1,6 +1,9 @@
 // One room of the world grid, its file under maps/, and the room in play.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "core/world_state.h"
 
 const int ROOM_COLS = 20;
 const int ROOM_ROWS = 13;
@@ -35,11 +38,13 @@ int read_room(Room &room, int32_t x, int32_t y);
 // room whose file was there but could not be read (one line instead).
 void save_room(void);
 
-// Whether the file of room (x, y) was there but could not be read as a room
-// when the room was last read; each reading of the room decides anew.
-bool room_file_kept(int32_t x, int32_t y);
-// Forgets every such room (a fresh start-up knows none).
-void forget_kept_rooms(void);
+// The rooms whose file was there but could not be read as a room (a pipe, a
+// folder, a device, a file the player may not read) when they were last
+// read. They are played empty, and writing that empty room would replace
+// whatever is there, so they are never written. Each reading of a room
+// decides anew.
+extern std::vector<RoomCoord> unreadable_rooms;
+bool room_file_unreadable(int32_t x, int32_t y);
 
 // An empty room at (x, y): no tiles, no walls.
 void clear_room(Room &room, int32_t x, int32_t y);
