@@ -10,7 +10,9 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own (GCC ships no header that declares it): gives
+// the memory held in quarantine for freed blocks back to the system.
+extern "C" void __sanitizer_purge_allocator(void);
 #endif
 
 #include "gl/gl_fixture.h"
