@@ -19,6 +19,7 @@
 #include "objects/save_file.h"
 #include "sim/sim_fixture.h"
 #include "world/room.h"
+#include "world/transition.h"
 
 namespace {
 
@@ -36,6 +37,18 @@ std::string press_f6(void)
     testing::internal::CaptureStderr();
     key_pressed(SDLK_F6);
     return testing::internal::GetCapturedStderr();
+}
+
+// The last step of a scroll east: the room left is written, the next one
+// (empty here) takes its place.
+void leave_the_room_east(void)
+{
+    clear_room(next_room, current_room.x + 1, current_room.y);
+    transition_active = true;
+    transition_dx = 1;
+    transition_dy = 0;
+    transition_progress = 1.0f;
+    advance_transition();
 }
 
 std::string room_bytes(void)
@@ -94,7 +107,8 @@ protected:
 // A stale temporary file (a killed save) or a link is removed as an entry
 // and the save goes on into a file of its own; the link's target is never
 // written. A pipe or a folder there is not ours to remove: the save fails
-// at once with its usual lines, and nothing waits for a reader.
+// at once with its usual lines, and nothing waits for a reader. The same on
+// F6 and on leaving the room.
 TEST_F(SafeSaveTest, AnythingAtATemporaryNameNeitherBlocksNorRedirectsTheSave)
 {
     ASSERT_EQ(mkdir("elsewhere", 0755), 0);
@@ -146,6 +160,29 @@ TEST_F(SafeSaveTest, AnythingAtATemporaryNameNeitherBlocksNorRedirectsTheSave)
         // The next case starts from the old files again.
         write_file(SAVE_FILE_NAME, old_objects);
         write_file(ROOM_FILE, old_room);
+
+        // Leaving the room writes it through the same temporary name.
+        ASSERT_EQ(c.make(ROOM_TEMP), 0) << strerror(errno);
+        Room leaving = current_room;
+        testing::internal::CaptureStderr();
+        alarm(30);
+        leave_the_room_east();
+        alarm(0);
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read_file(victim), "not a save");
+        if (c.saves) {
+            EXPECT_EQ(err, "");
+            EXPECT_TRUE(read_file(ROOM_FILE) == std::string((const char *)&leaving, sizeof leaving));
+            EXPECT_EQ(mode_of(ROOM_TEMP), 0u);
+        } else {
+            EXPECT_EQ(err, "Failed to save map.\n");
+            EXPECT_TRUE(read_file(ROOM_FILE) == old_room);
+            EXPECT_EQ(mode_of(ROOM_TEMP), occupant);
+            rmdir(ROOM_TEMP);
+            unlink(ROOM_TEMP);
+        }
+        write_file(ROOM_FILE, old_room);
+        current_room = leaving;
     }
 }
 
