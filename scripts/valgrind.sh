@@ -13,8 +13,8 @@
 # Needs valgrind, Xvfb and xdotool. Exits 0 when memcheck reported no error
 # outside the suppressions, 1 otherwise.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" 2>/dev/null && pwd) || { echo "valgrind.sh: no build directory ${1:-$root/build}" >&2; exit 1; }
 [[ -x $build/quarnel ]] || { echo "valgrind.sh: $build/quarnel is not built" >&2; exit 1; }
 for tool in valgrind Xvfb xdotool; do
@@ -22,28 +22,11 @@ for tool in valgrind Xvfb xdotool; do
 done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-valgrind.XXXXXX")
-xvfb_pid=
 game_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" \
-  >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 300); do
-  [[ -s $scratch/display ]] && break
-  sleep 0.1
-done
-[[ -s $scratch/display ]] || { echo "valgrind.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$scratch/display")"
+cleanup_extra() { stop_process "$game_pid"; }
+cleanup_on_exit
+start_xvfb "$scratch" || exit 1
+export DISPLAY=$display
 
 mkdir "$scratch/play"
 cp -R "$root/res" "$root/maps" "$scratch/play/"
@@ -54,7 +37,7 @@ log=$scratch/memcheck.log
   "$build/quarnel" >"$scratch/game.out" 2>"$scratch/game.err") &
 game_pid=$!
 
-echo "== memcheck on $DISPLAY (start-up takes a minute under valgrind)"
+echo "== memcheck on $DISPLAY (everything is slow under valgrind)"
 until grep -q "Loaded music" "$scratch/game.out" 2>/dev/null; do
   kill -0 "$game_pid" 2>/dev/null || { echo "valgrind.sh: the game ended during start-up" >&2; exit 1; }
   sleep 1
