@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -158,8 +159,14 @@ TEST_F(E2eLauncher, EachFailureIsToldOnceAndTheGameNotStarted)
         {"no folder to play in", {"HOME=", "XDG_DATA_HOME=relative"},
          "quarnel: neither HOME nor an absolute XDG_DATA_HOME is set; no folder to play in"},
     };
+    // The launcher asks xdpyinfo (x11-utils, which the set-up installs).
+    bool can_ask_the_display = system("command -v xdpyinfo >/dev/null 2>&1") == 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.vars[0].rfind("DISPLAY=:", 0) == 0 && !can_ask_the_display) {
+            printf("skipped \"%s\": no xdpyinfo on PATH\n", c.what);
+            continue;
+        }
         LauncherRun run = launch_with(c.vars);
         EXPECT_NE(run.code, 0);
         EXPECT_EQ(run.started_in, "");
