@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/memory_files.h"
 #include "core/safe_write.h"
 #include "core/world_state.h"
 #include "world/doors.h"
@@ -25,7 +26,7 @@ int read_room(Room &room, int32_t x, int32_t y)
     // Only a plain file is a room: opening a pipe under a room's name would
     // otherwise wait forever for a writer, so it is opened without waiting
     // and turned away like a missing file.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open_kept(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         close(fd);
