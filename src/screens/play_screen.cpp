@@ -197,6 +197,15 @@ static void draw_still_world(void)
     draw_damage_numbers();
 }
 
+void play_draw_rolls(void)
+{
+    // play_draw draws boss4 in every frame of a scroll, and at rest when it
+    // shares the player's room.
+    BoltOffsets bolts;
+    if (transition_active || in_player_room(boss4.x, boss4.y))
+        roll_boss4_bolts(bolts);
+}
+
 int play_draw(void)
 {
     glClear(GL_COLOR_BUFFER_BIT);
