@@ -25,6 +25,8 @@
 #include "core/screen_mode.h"
 #include "core/world_state.h"
 #include "game/build_world.h"
+#include "game/live_world.h"
+#include "game/start_game.h"
 #include "game/play_update.h"
 #include "media/video.h"
 #include "objects/default_world.h"
@@ -106,98 +108,6 @@ struct QuietStdout {
     }
 };
 
-// Every global the play frame reads or writes, as it stands.
-struct WorldCopy {
-    Player player_;
-    Inventory inventory_;
-    int32_t progress_index_;
-    Boss boss1_, boss2_, boss4_;
-    Fence fence_;
-    std::vector<ObjectRecord> objects_;
-    std::vector<Enemy> enemies_;
-    std::vector<Pickup> pickups_;
-    std::vector<Shot> shots_;
-    std::vector<OilBlob> oil_blobs_;
-    std::vector<BossShot> boss_shots_;
-    std::vector<DamageNumber> damage_numbers_;
-    char message_text_[MESSAGE_SIZE];
-    float message_timer_;
-    uint32_t random_state_;
-    Room current_room_, next_room_;
-    bool game_started_;
-    bool transition_active_;
-    float transition_progress_;
-    int32_t transition_dx_, transition_dy_;
-    bool editor_on_;
-    InputState input_;
-    int32_t screen_mode_;
-
-    void capture(void)
-    {
-        player_ = player;
-        inventory_ = inventory;
-        progress_index_ = progress_index;
-        boss1_ = boss1;
-        boss2_ = boss2;
-        boss4_ = boss4;
-        fence_ = fence;
-        objects_ = objects;
-        enemies_ = enemies;
-        pickups_ = pickups;
-        shots_ = shots;
-        oil_blobs_ = oil_blobs;
-        boss_shots_ = boss_shots;
-        damage_numbers_ = damage_numbers;
-        memcpy(message_text_, message_text, sizeof message_text_);
-        message_timer_ = message_timer;
-        random_state_ = random_state;
-        current_room_ = current_room;
-        next_room_ = next_room;
-        game_started_ = game_started;
-        transition_active_ = transition_active;
-        transition_progress_ = transition_progress;
-        transition_dx_ = transition_dx;
-        transition_dy_ = transition_dy;
-        editor_on_ = editor_on;
-        input_ = input;
-        screen_mode_ = screen_mode;
-    }
-
-    // Vector assignment keeps the capacity the collections already have, so
-    // restoring allocates nothing once the first window has run, as in a
-    // game that has been playing for a while.
-    void restore(void) const
-    {
-        player = player_;
-        inventory = inventory_;
-        progress_index = progress_index_;
-        boss1 = boss1_;
-        boss2 = boss2_;
-        boss4 = boss4_;
-        fence = fence_;
-        objects = objects_;
-        enemies = enemies_;
-        pickups = pickups_;
-        shots = shots_;
-        oil_blobs = oil_blobs_;
-        boss_shots = boss_shots_;
-        damage_numbers = damage_numbers_;
-        memcpy(message_text, message_text_, sizeof message_text_);
-        message_timer = message_timer_;
-        random_state = random_state_;
-        current_room = current_room_;
-        next_room = next_room_;
-        game_started = game_started_;
-        transition_active = transition_active_;
-        transition_progress = transition_progress_;
-        transition_dx = transition_dx_;
-        transition_dy = transition_dy_;
-        editor_on = editor_on_;
-        input = input_;
-        screen_mode = screen_mode_;
-    }
-};
-
 enum SceneId {
     SCENE_NEW_GAME,    // the default new game, player in room (0, 0)
     SCENE_ENEMIES,     // room (0, -3): 108 enemies chasing, fire cast every frame
@@ -250,34 +160,18 @@ inline void print_profile_usage(const char *program, const char *extra_scenes)
     fprintf(stderr, "\n");
 }
 
-// Start-up values of everything the play frame touches (as a fresh process has).
-inline void reset_globals(void)
-{
-    reset_world_state();
-    memset(&current_room, 0, sizeof current_room);
-    clear_transition();
-    memset(&next_room, 0, sizeof next_room);
-    game_started = false;
-    editor_on = false;
-    input = InputState();
-    clear_key_flags();
-    screen_mode = MODE_MENU;
-}
-
 // What "new game" in the menu does, with the player then put at world
 // position (x, y) and the room holding it read from maps/.
 inline bool new_game_at(float x, float y)
 {
-    reset_globals();
-    clear_world();
-    build_default_objects();
-    build_world();
+    reset_world();
+    if (start_new_game() < 0)
+        return false;
     player.x = x;
     player.y = y;
     RoomCoord room = room_of(player.x, player.y);
     if (read_room(current_room, room.x, room.y) < 0)
         return false;
-    game_started = true;
     screen_mode = MODE_PLAY;
     return true;
 }
@@ -331,7 +225,7 @@ inline bool build_scene(SceneId id)
     switch (id) {
     case SCENE_NEW_GAME:
         // Exactly the menu's new game: the player at its default place.
-        reset_globals();
+        reset_world();
         clear_world();
         build_default_objects();
         build_world();

@@ -86,8 +86,7 @@ void BM_play_update(benchmark::State &state, bench::SceneId id)
         state.SkipWithError("the scene could not be built (see stderr)");
         return;
     }
-    bench::WorldCopy start;
-    start.capture();
+    WorldSnapshot start = capture_world();
     size_t enemies_at_start = enemies.size();
     size_t in_room = bench::enemies_in_player_room();
     size_t shots_at_start = shots.size();
@@ -102,7 +101,7 @@ void BM_play_update(benchmark::State &state, bench::SceneId id)
     double total_cpu = 0.0, total_wall = 0.0;
     long frames = 0, allocations = 0;
     for (auto _ : state) {
-        start.restore();
+        restore_world(start);
         long allocations_before = allocation_count;
         double cpu_start = thread_cpu_seconds();
         Clock::time_point window_start = Clock::now(), frame_start = window_start;
@@ -136,8 +135,8 @@ void BM_play_update(benchmark::State &state, bench::SceneId id)
     state.counters["enemies"] = (double)enemies_at_start;
     state.counters["enemies_in_room"] = (double)in_room;
     state.counters["shots"] = (double)shots_at_start;
-    state.counters["oil_blobs"] = (double)start.oil_blobs_.size();
-    state.counters["boss_shots"] = (double)start.boss_shots_.size();
+    state.counters["oil_blobs"] = (double)start.oil_blobs.size();
+    state.counters["boss_shots"] = (double)start.boss_shots.size();
     state.counters["frames_per_window"] = info.window;
     state.SetLabel(info.what);
 }
@@ -176,11 +175,10 @@ int profile(const char *scene_name, const char *frame_text)
     const bench::SceneInfo &info = bench::scene_info((bench::SceneId)scene);
     if (!bench::build_scene((bench::SceneId)scene))
         return 1;
-    bench::WorldCopy start;
-    start.capture();
+    WorldSnapshot start = capture_world();
     int done = 0;
     while (done < frames) {
-        start.restore();
+        restore_world(start);
         int window = std::min(info.window, frames - done);
         profiled_window(window);
         done += window;

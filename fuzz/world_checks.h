@@ -18,6 +18,7 @@
 #include "core/input_state.h"
 #include "core/screen_mode.h"
 #include "core/world_state.h"
+#include "game/live_world.h"
 #include "media/sounds.h"
 #include "media/video.h"
 #include "objects/save_file.h"
@@ -41,19 +42,8 @@ const int STALE_SHOT_FRAMES = 1500;
 // Every global back to what a fresh launch has.
 static inline void reset_all_globals(void)
 {
-    reset_world_state();
-    current_room = Room();
-    next_room = Room();
-    game_started = false;
-    clear_transition();
-    editor_on = false;
-    editor_tile = 1;
-    input = InputState();
-    menu_angle = 0.0f;
-    menu_target = 0.0f;
-    menu_selection = 0;
-    menu_left_latch = false;
-    menu_right_latch = false;
+    reset_world();
+    reset_menu();
     running = true;
     screen_mode = MODE_MENU;
     flame_channel = -1;

@@ -14,7 +14,7 @@ static const float BOSS1_BURNING_DAMAGE = 0.000008f;
 static const float BOSS1_SALVO_SECONDS = 3.0f;
 static const float BOSS1_REST_SECONDS = 4.0f;
 static const float BOSS1_SHOT_INTERVAL = 0.1f;
-static const int BOSS1_BOOK = 3;  // the oil book
+static const int BOSS1_BOOK = book_kind(SLOT_OIL);
 static const int32_t BOOK_OFFSET_X = 200;
 
 void update_boss1(void)

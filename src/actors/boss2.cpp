@@ -13,9 +13,7 @@ static const int BOSS2_WANDERING = 0;
 static const float BOSS2_SHOT_DAMAGE = 0.000008f;
 static const float BOSS2_SPEED = 8.0f;
 static const float BOSS2_DRIFT = 0.1f;
-// Walls are tested with the full sprite box.
-static const float BOSS2_BOX = 128.0f;
-static const int BOSS2_BOOK = 4;  // the shield book
+static const int BOSS2_BOOK = book_kind(SLOT_SHIELD);
 // The book lands near the middle of the boss's room, wherever it fell.
 static const int32_t BOOK_ROOM_X = 320;
 static const int32_t BOOK_ROOM_Y = 240;
@@ -52,10 +50,10 @@ void update_boss2(void)
     // Each axis is tried alone from where the boss stands, so it bounces off
     // a wall like a ball and can turn both ways in a corner.
     float step_x = BOSS2_SPEED * boss2.dir_x;
-    if (box_hits_solid(boss2.x + step_x, boss2.y, BOSS2_BOX, BOSS2_BOX))
+    if (box_hits_solid(boss2.x + step_x, boss2.y, BOSS_SIZE, BOSS_SIZE))
         boss2.dir_x = -boss2.dir_x;
     float step_y = BOSS2_SPEED * boss2.dir_y;
-    if (box_hits_solid(boss2.x, boss2.y + step_y, BOSS2_BOX, BOSS2_BOX))
+    if (box_hits_solid(boss2.x, boss2.y + step_y, BOSS_SIZE, BOSS_SIZE))
         boss2.dir_y = -boss2.dir_y;
     boss2.x += BOSS2_SPEED * boss2.dir_x;
     boss2.y += BOSS2_SPEED * boss2.dir_y;

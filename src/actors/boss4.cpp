@@ -19,8 +19,8 @@ static const float BOSS4_SALVO_SECONDS = 3.0f;
 static const float BOSS4_REST_SECONDS = 4.0f;
 static const float BOSS4_LIGHTNING_SECONDS = 4.0f;
 static const float BOSS4_SHOT_INTERVAL = 0.1f;
-static const int BOSS4_FIRST_BOOK = 2;
-static const int BOSS4_SECOND_BOOK = 5;
+static const int BOSS4_FIRST_BOOK = book_kind(SLOT_SECOND_BOOK);
+static const int BOSS4_SECOND_BOOK = book_kind(SLOT_FIFTH_BOOK);
 static const int32_t BOOK_OFFSET_X = 200;
 static const int32_t BOOK_SPACING_Y = 30;
 

@@ -50,7 +50,7 @@ void take_shot_damage(Boss &b, float cast_damage, float burning_damage)
 void fire_boss_shot(const Boss &b)
 {
     // The muzzle is on the sprite's right edge; the aim is the player's corner.
-    float ox = b.x + 128.0f;
+    float ox = b.x + BOSS_SIZE;
     float oy = b.y + 60.0f;
     float dx = player.x - ox;
     float dy = player.y - oy;
@@ -82,14 +82,14 @@ void update_boss_shots(void)
 
 void drop_book(int kind, int32_t x, int32_t y)
 {
-    if (kind < 1 || kind > ITEM_COUNT)
+    if (!is_book_kind(kind))
         return;
     Pickup p;
-    p.texture = tex_items[kind - 1];
+    p.texture = tex_items[book_slot(kind)];
     p.x = (float)x;
     p.y = (float)y;
-    p.w = 32.0f;
-    p.h = 32.0f;
+    p.w = PICKUP_SIZE;
+    p.h = PICKUP_SIZE;
     p.kind = kind;
     spawn_pickup(p);
 }

@@ -215,8 +215,8 @@ void remove_dead_enemies(void)
             potion.texture = tex_potion;
             potion.x = (float)float_to_int(e.x);
             potion.y = (float)float_to_int(e.y);
-            potion.w = 32.0f;
-            potion.h = 32.0f;
+            potion.w = PICKUP_SIZE;
+            potion.h = PICKUP_SIZE;
             potion.kind = PICKUP_POTION;
             spawn_pickup(potion);
         }

@@ -18,14 +18,14 @@ void collect_pickup(const Pickup &p)
         play_sound(snd_potion);
         return;
     }
-    if (p.kind < 1 || p.kind > BOOK_SLOTS)
+    if (!is_book_kind(p.kind))
         return;
-    inventory.books[p.kind - 1].owned = 1;
+    inventory.books[book_slot(p.kind)].owned = 1;
     save_game();
     // The oil book's door is opened by the door rule the next time that room
     // is looked at; the line tells the player where to go, and replaces the
     // "game saved" the save just showed.
-    if (p.kind == 3)
+    if (p.kind == book_kind(SLOT_OIL))
         show_message("a door opens in the east");
     play_sound(snd_book);
 }

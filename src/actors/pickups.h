@@ -2,8 +2,6 @@
 #pragma once
 #include "core/world_state.h"
 
-const int PICKUP_POTION = 0;
-
 void spawn_pickup(Pickup p);
 void collect_pickup(const Pickup &p);
 void draw_pickups(void);

@@ -12,9 +12,6 @@
 #include "world/transition.h"
 
 // Inventory slots whose books carry a spell.
-static const int SLOT_FIRE = 0;
-static const int SLOT_OIL = 2;
-static const int SLOT_SHIELD = 3;
 
 // Anything whose centre comes this close to the player's edge reaches it.
 static const float SHOT_RADIUS = 16.0f;

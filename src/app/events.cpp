@@ -14,7 +14,7 @@
 static void start_casting(void)
 {
     input.key_cast = true;
-    if (player.slot == 0 && inventory.books[0].owned && flame_channel == -1)
+    if (player.slot == SLOT_FIRE && inventory.books[SLOT_FIRE].owned && flame_channel == -1)
         flame_channel = start_flame_sound();
 }
 

@@ -104,24 +104,3 @@ void add_damage_number(float x, float y, int32_t value)
     d.value = value;
     damage_numbers.push_back(d);
 }
-
-void reset_world_state(void)
-{
-    player = Player();
-    inventory = Inventory();
-    progress_index = 0;
-    boss1 = Boss();
-    boss2 = Boss();
-    boss4 = Boss();
-    fence = Fence();
-    objects.clear();
-    enemies.clear();
-    pickups.clear();
-    shots.clear();
-    oil_blobs.clear();
-    boss_shots.clear();
-    damage_numbers.clear();
-    memset(message_text, 0, sizeof message_text);
-    message_timer = 0.0f;
-    random_state = 1;
-}

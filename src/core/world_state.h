@@ -4,10 +4,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/books.h"
 #include "core/object_record.h"
 
 // One simulation step; the game advances by exactly this much every frame.
 const float FRAME_DT = 0.016666666f;
+
+// The sizes of things on the floor, in pixels: a tile for most, four tiles
+// square for a boss, four tiles wide for the fence.
+const float PLAYER_SIZE = 32.0f;
+const float ENEMY_SIZE = 32.0f;
+const float PICKUP_SIZE = 32.0f;
+const float BOSS_SIZE = 128.0f;
+const float FENCE_WIDTH = 128.0f;
+const float FENCE_HEIGHT = 32.0f;
+// Pixels a frame along each held arrow.
+const float PLAYER_SPEED = 3.0f;
 
 struct Player {
     int32_t object_index;
@@ -23,8 +35,6 @@ struct Player {
     int32_t slot;
     bool shield;
 };
-
-const int BOOK_SLOTS = 5;
 
 struct BookSlot {
     int32_t owned;
@@ -164,5 +174,3 @@ void remove_swap_last(std::vector<T> &items, size_t i)
     items.pop_back();
 }
 
-// Resets the generator, every record and every collection to start-up values.
-void reset_world_state(void);

@@ -9,8 +9,8 @@ static void build_boss(Boss &b, const ObjectRecord &r, int32_t i)
     b.object_index = i;
     b.x = (float)r.x;
     b.y = (float)r.y;
-    b.w = 128.0f;
-    b.h = 128.0f;
+    b.w = BOSS_SIZE;
+    b.h = BOSS_SIZE;
     b.health = r.health;
     b.state_timer = 0.0f;
     b.number_timer = 0.0f;
@@ -48,9 +48,9 @@ void build_world(void)
             player.frame = 0;
             player.anim_time = 0.0f;
             player.hurt_timer = 0.0f;
-            player.speed = 3.0f;
-            player.w = 32.0f;
-            player.h = 32.0f;
+            player.speed = PLAYER_SPEED;
+            player.w = PLAYER_SIZE;
+            player.h = PLAYER_SIZE;
             player.face_x = 0;
             player.face_y = -1;
             player.slot = 0;
@@ -81,8 +81,8 @@ void build_world(void)
             fence.object_index = i;
             fence.x = (float)r.x;
             fence.y = (float)r.y;
-            fence.w = 128.0f;
-            fence.h = 32.0f;
+            fence.w = FENCE_WIDTH;
+            fence.h = FENCE_HEIGHT;
             fence.anim_time = 0.0f;
             break;
         case OBJECT_ENEMY:
@@ -91,8 +91,8 @@ void build_world(void)
                 e.object_index = i;
                 e.x = (float)r.x;
                 e.y = (float)r.y;
-                e.w = 32.0f;
-                e.h = 32.0f;
+                e.w = ENEMY_SIZE;
+                e.h = ENEMY_SIZE;
                 e.health = r.health;
                 enemies.push_back(e);
             }
@@ -103,21 +103,11 @@ void build_world(void)
     }
 
     if (boss1.object_index >= 0)
-        revive_for_drop(boss1, BOSS1_DEAD, inventory.books[2].owned != 0);
+        revive_for_drop(boss1, BOSS1_DEAD, inventory.books[SLOT_OIL].owned != 0);
     if (boss2.object_index >= 0)
-        revive_for_drop(boss2, BOSS2_DEAD, inventory.books[3].owned != 0);
+        revive_for_drop(boss2, BOSS2_DEAD, inventory.books[SLOT_SHIELD].owned != 0);
     if (boss4.object_index >= 0)
         revive_for_drop(boss4, BOSS4_DEAD,
-                        inventory.books[1].owned != 0 && inventory.books[4].owned != 0);
-}
-
-void clear_world(void)
-{
-    objects.clear();
-    enemies.clear();
-    shots.clear();
-    damage_numbers.clear();
-    pickups.clear();
-    oil_blobs.clear();
-    boss_shots.clear();
+                        inventory.books[SLOT_SECOND_BOOK].owned != 0 &&
+                            inventory.books[SLOT_FIFTH_BOOK].owned != 0);
 }

@@ -1,5 +1,4 @@
-// Building the live world from the object list, and emptying it again.
+// Building the live world from the object list.
 #pragma once
 
 void build_world(void);
-void clear_world(void);

@@ -8,6 +8,7 @@
 #include "core/screen_mode.h"
 #include "core/world_state.h"
 #include "game/build_world.h"
+#include "game/live_world.h"
 #include "world/collision.h"
 #include "world/editor.h"
 #include "world/transition.h"

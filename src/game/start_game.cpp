@@ -4,6 +4,7 @@
 
 #include "core/world_state.h"
 #include "game/build_world.h"
+#include "game/live_world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
 #include "world/room.h"

@@ -10,7 +10,7 @@ uint32_t tex_fence, tex_win, tex_spark, tex_boss1, tex_boss2, tex_boss4;
 uint32_t tex_potion, tex_oil, tex_nullify, tex_instructions, tex_book;
 uint32_t tex_main, tex_font, tex_fire, tex_player, tex_enemy, tex_cursor;
 uint32_t tex_overlay, tex_tiles;
-uint32_t tex_items[ITEM_COUNT];
+uint32_t tex_items[BOOK_SLOTS];
 OverlayBands overlay_bands;
 uint32_t opaque_ground_atlas;
 

@@ -21,6 +21,15 @@ int32_t menu_selection;
 bool menu_left_latch;
 bool menu_right_latch;
 
+void reset_menu(void)
+{
+    menu_angle = 0.0f;
+    menu_target = 0.0f;
+    menu_selection = 0;
+    menu_left_latch = false;
+    menu_right_latch = false;
+}
+
 enum MenuEntryIndex {
     ENTRY_START_GAME = 0,
     ENTRY_INSTRUCTIONS = 1,

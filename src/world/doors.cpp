@@ -52,7 +52,7 @@ bool open_doors(Room &room)
             changed |= try_open_cell(room, 0, 6);
         }
         // The east door belongs to the oil book, not to the enemies.
-        if (inventory.books[2].owned != 0) {
+        if (inventory.books[SLOT_OIL].owned != 0) {
             changed |= try_open_cell(room, 19, 5);
             changed |= try_open_cell(room, 19, 6);
         }

@@ -27,17 +27,6 @@ protected:
 const Rgba RED = {255, 0, 0, 255};
 const Rgba DARK_RED = {102, 0, 0, 255};
 
-void place_boss(Boss &b, float x, float y, float health)
-{
-    b = Boss();
-    b.x = x;
-    b.y = y;
-    b.w = 128.0f;
-    b.h = 128.0f;
-    b.health = health;
-    b.shown_health = health;
-}
-
 bool is_red(Rgba c)
 {
     return c.r >= 200 && c.g <= 60 && c.b <= 60;

@@ -118,7 +118,7 @@ protected:
         tex_win = own(solid_texture(WIN));
         tex_cursor = own(solid_texture(CURSOR));
         tex_tiles = own(tile_atlas());
-        for (int i = 0; i < ITEM_COUNT; i++)
+        for (int i = 0; i < BOOK_SLOTS; i++)
             tex_items[i] = own(solid_texture(item_colour(i)));
 
         player.x = 100.0f;

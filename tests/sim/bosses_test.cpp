@@ -22,28 +22,6 @@ using FoesBoss4 = SimTest;
 using FoesFence = SimTest;
 
 // A boss as a new game builds it.
-void place_boss(Boss &b, float x, float y)
-{
-    b = Boss();
-    b.x = x;
-    b.y = y;
-    b.w = 128.0f;
-    b.h = 128.0f;
-    b.dir_x = 1.0f;
-    b.dir_y = 1.0f;
-    b.health = 1.0f;
-    b.shown_health = 1.0f;
-}
-
-void place_player(float x, float y)
-{
-    player.x = x;
-    player.y = y;
-    player.w = 32.0f;
-    player.h = 32.0f;
-    player.health = 1.0f;
-}
-
 Shot shot_at(float x, float y, bool burning)
 {
     Shot s = Shot();

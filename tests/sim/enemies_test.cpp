@@ -17,18 +17,6 @@ namespace {
 using FoesEnemies = SimTest;
 using FoesEnemiesFiles = SimFileTest;
 
-Enemy make_enemy(float x, float y, float health = 1.0f)
-{
-    Enemy e = Enemy();
-    e.object_index = -1;
-    e.x = x;
-    e.y = y;
-    e.w = 32.0f;
-    e.h = 32.0f;
-    e.health = health;
-    return e;
-}
-
 Shot cast_shot(float x, float y)
 {
     Shot s = Shot();
@@ -40,15 +28,6 @@ Shot cast_shot(float x, float y)
 }
 
 // The player stands at (x, y) in a fresh game state: full health, 32 x 32.
-void place_player(float x, float y)
-{
-    player.x = x;
-    player.y = y;
-    player.w = 32.0f;
-    player.h = 32.0f;
-    player.health = 1.0f;
-}
-
 float centre_x(const Enemy &e) { return e.x + e.w / 2.0f; }
 float centre_y(const Enemy &e) { return e.y + e.h / 2.0f; }
 

@@ -13,6 +13,7 @@
 #include "actors/boss.h"
 #include "core/world_state.h"
 #include "game/build_world.h"
+#include "game/live_world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
 #include "sim_fixture.h"

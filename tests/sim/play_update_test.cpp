@@ -21,42 +21,13 @@
 
 namespace {
 
-// A living player standing in room (0, 0), clear of every wall.
-void place_player(float x, float y)
-{
-    player.x = x;
-    player.y = y;
-    player.w = 32.0f;
-    player.h = 32.0f;
-    player.speed = 3.0f;
-    player.health = 1.0f;
-    player.face_y = -1;
-}
-
-Enemy make_enemy(float x, float y)
-{
-    Enemy e = Enemy();
-    e.x = x;
-    e.y = y;
-    e.w = 32.0f;
-    e.h = 32.0f;
-    e.health = 1.0f;
-    return e;
-}
-
+// A living boss whose timers are running.
 Boss make_boss(float x, float y)
 {
-    Boss b = Boss();
-    b.x = x;
-    b.y = y;
-    b.w = 128.0f;
-    b.h = 128.0f;
-    b.health = 1.0f;
-    b.shown_health = 1.0f;
+    Boss b;
+    place_boss(b, x, y);
     b.state_timer = 1.0f;
     b.number_timer = 1.0f;
-    b.dir_x = 1.0f;
-    b.dir_y = 1.0f;
     return b;
 }
 

@@ -7,39 +7,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/events.h"
-#include "app/shell.h"
-#include "core/input_state.h"
 #include "core/screen_mode.h"
 #include "core/world_state.h"
+#include "game/live_world.h"
 #include "media/sounds.h"
-#include "media/video.h"
 #include "screens/menu.h"
-#include "world/editor.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 void reset_game_globals(void)
 {
-    reset_world_state();
-    memset(&current_room, 0, sizeof current_room);
-    memset(&next_room, 0, sizeof next_room);
-    game_started = false;
-    transition_active = false;
-    transition_progress = 0.0f;
-    transition_dx = 0;
-    transition_dy = 0;
-    editor_on = false;
-    editor_tile = 1;
-    input = InputState();
-    menu_angle = 0.0f;
-    menu_target = 0.0f;
-    menu_selection = 0;
-    menu_left_latch = false;
-    menu_right_latch = false;
+    reset_world();
+    reset_menu();
     running = true;
-    screen_mode = MODE_MENU;
     flame_channel = -1;
+}
+
+void place_player(float x, float y)
+{
+    player.x = x;
+    player.y = y;
+    player.w = PLAYER_SIZE;
+    player.h = PLAYER_SIZE;
+    player.speed = PLAYER_SPEED;
+    player.health = 1.0f;
+    player.face_y = -1;
+}
+
+Enemy make_enemy(float x, float y, float health)
+{
+    Enemy e = Enemy();
+    e.object_index = -1;
+    e.x = x;
+    e.y = y;
+    e.w = ENEMY_SIZE;
+    e.h = ENEMY_SIZE;
+    e.health = health;
+    return e;
+}
+
+void place_boss(Boss &b, float x, float y, float health)
+{
+    b = Boss();
+    b.x = x;
+    b.y = y;
+    b.w = BOSS_SIZE;
+    b.h = BOSS_SIZE;
+    b.dir_x = 1.0f;
+    b.dir_y = 1.0f;
+    b.health = health;
+    b.shown_health = health;
 }
 
 ScratchDir::ScratchDir(bool with_maps)

@@ -7,9 +7,15 @@
 
 #include "core/world_state.h"
 
-// Resets the world, the rooms, the transition, the editor, the input, the
-// menu and the screen mode to what a fresh start-up has.
+// Resets the live world, the menu and the sound channel to what a fresh
+// start-up has.
 void reset_game_globals(void);
+
+// The entities tests set up by hand, at their game sizes with full health.
+// The player also gets its walking speed and faces up, as a new game has it.
+void place_player(float x, float y);
+Enemy make_enemy(float x, float y, float health = 1.0f);
+void place_boss(Boss &b, float x, float y, float health = 1.0f);
 
 // A fresh empty directory made the working directory for the test's life.
 // It holds an empty maps/ unless told otherwise; the previous working

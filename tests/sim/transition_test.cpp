@@ -13,20 +13,23 @@
 
 namespace {
 
-void place_player(float x, float y)
-{
-    player.x = x;
-    player.y = y;
-    player.w = 32.0f;
-    player.h = 32.0f;
-    player.speed = 3.0f;
-    player.face_y = -1;
-    // Keep the fence (zero at start-up, at the origin) out of the way.
-    fence.x = 1.0e6f;
-}
-
-class TransitionTest : public SimTest {};
-class TransitionFileTest : public SimFileTest {};
+// The fence is zero at start-up, at the origin: keep it out of the way.
+class TransitionTest : public SimTest {
+protected:
+    void SetUp() override
+    {
+        SimTest::SetUp();
+        fence.x = 1.0e6f;
+    }
+};
+class TransitionFileTest : public SimFileTest {
+protected:
+    void SetUp() override
+    {
+        SimFileTest::SetUp();
+        fence.x = 1.0e6f;
+    }
+};
 
 struct ExitCase {
     const char *what;
