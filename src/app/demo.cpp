@@ -17,9 +17,8 @@
 #include "core/memory_files.h"
 #include "core/screen_mode.h"
 #include "core/world_state.h"
+#include "game/live_world.h"
 #include "world/transition.h"
-
-uint64_t world_hash(void);
 
 namespace {
 
