@@ -50,8 +50,8 @@ int start_up(void)
     return 0;
 }
 
-// Without a window (seen false) the draws are left out, but not the random
-// numbers a draw takes, so the world goes on as on screen.
+// Without a window (seen false) the draws are left out, but not what the
+// play screen's draw changes in the world, so it goes on as on screen.
 static int run_mode(int32_t mode, bool seen)
 {
     switch (mode) {
@@ -64,7 +64,7 @@ static int run_mode(int32_t mode, bool seen)
             return -1;
         if (seen)
             return play_draw();
-        play_draw_rolls();
+        play_draw_unseen();
         return 0;
     case MODE_INSTRUCTIONS:
         instructions_update();
