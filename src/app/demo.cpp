@@ -219,6 +219,22 @@ void demo_start_playback(const Demo &d, DemoMode m)
     clock_gettime(CLOCK_MONOTONIC, &run_start);
 }
 
+void demo_stop(void)
+{
+    if (out != nullptr) {
+        fclose(out);
+        out = nullptr;
+        unlink(temp_path.c_str());
+    }
+    mode = DEMO_OFF;
+    demo_path = frame_times_path = nullptr;
+    demo = Demo();
+    frames_done = next_event = desync_frame = 0;
+    write_failed = false;
+    frame_records.clear();
+    keep_files_in_memory(false);
+}
+
 DemoMode demo_mode(void) { return mode; }
 uint32_t demo_frames_done(void) { return frames_done; }
 uint32_t demo_desync_frame(void) { return desync_frame; }

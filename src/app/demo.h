@@ -49,6 +49,9 @@ int demo_end(void);
 // Plays an already read demo (mode DEMO_PLAY or DEMO_TIMEDEMO), without
 // checking the files: for tests that run frames themselves.
 void demo_start_playback(const Demo &demo, DemoMode mode);
+// Back to no demo: the options forgotten, a recording not finished is
+// dropped with its temporary file, the folder written again.
+void demo_stop(void);
 DemoMode demo_mode(void);
 // Frames played or recorded so far.
 uint32_t demo_frames_done(void);
