@@ -873,6 +873,9 @@ TEST_F(WinningRunTest, ScriptWinsTheGameFromStartUp)
     EXPECT_EQ(boss4.state, BOSS4_DEAD);
     ASSERT_EQ(demo_end(), 0);
     demo_stop();  // the folder is written again
+    Demo recorded;
+    ASSERT_EQ(read_demo(demo_path.c_str(), recorded), 0);
+    EXPECT_EQ(recorded.frames(), (uint32_t)run.frame);
     printf("[winning run] won in frame %d (%.1f minutes of play)\n", run.frame, (float)run.frame / 3600.0f);
 
     if (const char *keep = getenv("QUARNEL_WRITE_DEMO")) {
