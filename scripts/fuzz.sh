@@ -7,7 +7,7 @@
 #   bash scripts/fuzz.sh                 60 s per target
 #   bash scripts/fuzz.sh --quick         20 s per target (the test command)
 #   bash scripts/fuzz.sh --seconds N     N seconds per target
-#   bash scripts/fuzz.sh --target NAME   only objects_fuzz or room_fuzz
+#   bash scripts/fuzz.sh --target NAME   only objects_fuzz, room_fuzz or demo_fuzz
 #
 # Exits non-zero when the build fails or any target finds a fault.
 set -uo pipefail
@@ -15,7 +15,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
 seconds=60
-targets=(objects_fuzz room_fuzz)
+targets=(objects_fuzz room_fuzz demo_fuzz)
 
 usage() {
   sed -n '2,12s/^# \{0,1\}//p' "$0"
@@ -76,6 +76,7 @@ for target in "${targets[@]}"; do
   case $target in
     objects_fuzz) seeds=objects; max_len=90000 ;;
     room_fuzz) seeds=room; max_len=12000 ;;
+    demo_fuzz) seeds=demo; max_len=20000 ;;
     *) echo "fuzz.sh: no target '$target'" >&2; exit 2 ;;
   esac
   corpus=$build/corpus/$seeds

@@ -39,14 +39,14 @@ bool write_failed = false;
 
 // Timing: the start of the frame and what each frame cost and did.
 struct FrameRecord {
-    double ms;
+    double ms, cpu_ms;
     int32_t mode;
     bool scrolling;
     long saves;
     size_t burning, enemies_here;
     bool lightning;
 };
-timespec frame_start;
+timespec frame_start, frame_cpu_start;
 std::vector<FrameRecord> frame_records;
 long saves_before = 0;
 timespec run_start;
@@ -144,10 +144,13 @@ void print_times(void)
         fprintf(stderr, "%s: %s\n", frame_times_path, strerror(errno));
         return;
     }
-    fprintf(f, "frame,ms,mode,scrolling,files_written,burning_shots,enemies_in_room,lightning\n");
+    // cpu_ms counts every thread of the process (Mesa draws in threads of
+    // its own), not the X server's work.
+    fprintf(f, "frame,ms,cpu_ms,mode,scrolling,files_written,burning_shots,enemies_in_room,lightning\n");
     for (size_t i = 0; i < frame_records.size(); i++) {
         const FrameRecord &r = frame_records[i];
-        fprintf(f, "%zu,%.4f,%s,%d,%ld,%zu,%zu,%d\n", i + 1, r.ms, mode_name(r.mode), r.scrolling ? 1 : 0,
+        fprintf(f, "%zu,%.4f,%.4f,%s,%d,%ld,%zu,%zu,%d\n", i + 1, r.ms, r.cpu_ms, mode_name(r.mode),
+                r.scrolling ? 1 : 0,
                 r.saves, r.burning, r.enemies_here, r.lightning ? 1 : 0);
     }
     fclose(f);
@@ -247,6 +250,7 @@ void demo_frame_begin(void)
         drain_live_events();
     frame_events.clear();
     saves_before = kept_file_writes();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &frame_cpu_start);
     clock_gettime(CLOCK_MONOTONIC, &frame_start);
 }
 
@@ -270,8 +274,9 @@ void demo_frame_end(void)
 {
     if (mode == DEMO_OFF)
         return;
-    timespec now;
+    timespec now, cpu_now;
     clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_now);
     frames_done++;
     if (mode == DEMO_RECORD) {
         bool check = frames_done % DEMO_CHECKPOINT_FRAMES == 0;
@@ -279,7 +284,8 @@ void demo_frame_end(void)
         return;
     }
     if (mode == DEMO_TIMEDEMO)
-        frame_records.push_back(FrameRecord{seconds_between(frame_start, now) * 1000.0, screen_mode,
+        frame_records.push_back(FrameRecord{seconds_between(frame_start, now) * 1000.0,
+                                            seconds_between(frame_cpu_start, cpu_now) * 1000.0, screen_mode,
                                             transition_active, kept_file_writes() - saves_before,
                                             burning_shots(), enemies_in_player_room(), boss4.lightning});
     uint32_t frames = demo.frames();
