@@ -11,9 +11,9 @@
 #
 # Exits non-zero when the build fails or any target finds a fault.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-cd "$(dirname "$0")/.." || exit 1
-root=$(pwd)
+cd "$root" || exit 1
 seconds=60
 targets=(objects_fuzz room_fuzz demo_fuzz)
 
@@ -46,18 +46,11 @@ fuzzer_lib_present() {
 }
 if ! command -v clang++ >/dev/null 2>&1 || ! fuzzer_lib_present; then
   echo "fuzz.sh: installing clang and libFuzzer"
-  if [[ $(id -u) -eq 0 ]]; then
-    as_root=()
-  elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo)
-  else
+  if ! find_root_runner; then
     echo "fuzz.sh: clang++ with libFuzzer is missing and cannot be installed" >&2
     exit 1
   fi
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null &&
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -q --no-install-recommends clang libclang-rt-dev >/dev/null ||
-    { echo "fuzz.sh: could not install clang" >&2; exit 1; }
+  apt_install clang libclang-rt-dev >/dev/null || { echo "fuzz.sh: could not install clang" >&2; exit 1; }
 fi
 
 build=$root/build-fuzz

@@ -1,52 +1,41 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build directory, installs it with dpkg and
-# plays the installed game as a new player would: the launcher from PATH,
-# HOME and XDG_DATA_HOME in a scratch folder, a private Xvfb, real key
-# presses. Checks that the player's folder is made and filled, that a new
-# game saves there with F6 (objects.bin and maps/room0_0.bin), that Escape
-# twice quits with exit code 0, and that a second run finds the saved game.
-# The package is removed again at the end.
+# Builds the Debian package from a build directory and checks it without
+# installing it: unpacks it with dpkg-deb -x into a scratch root, checks its
+# declared dependencies and its files, and plays the unpacked game as a new
+# player would: the launcher from PATH, HOME and XDG_DATA_HOME in a scratch
+# folder, a private Xvfb, real key presses. Checks that the player's folder
+# is made and filled, that a new game saves there with F6 (objects.bin and
+# maps/room0_0.bin), that Escape twice quits with exit code 0, that a second
+# run finds the saved game, and that nothing under the installation changed.
 #
 #   bash scripts/package_test.sh [BUILD_DIR]    default: build/ (built already)
 #
-# Needs root or sudo (dpkg -i), Xvfb, xdotool and ImageMagick (setup.sh).
+# With CI=true or QUARNEL_PACKAGE_INSTALL=1 it then also installs the package
+# with dpkg -i (root or password-less sudo), plays the installed game the same
+# way and removes the package again; when a quarnel package is installed
+# already, that round trip is skipped with one line saying so.
+#
+# Needs dpkg-deb, Xvfb, xdotool and ImageMagick (setup.sh).
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" 2>/dev/null && pwd) || { echo "package_test: no build directory ${1:-$root/build}" >&2; exit 1; }
 [[ -x $build/quarnel ]] || { echo "package_test: $build/quarnel is not built" >&2; exit 1; }
 
-if [[ $(id -u) -eq 0 ]]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  as_root=(sudo -n)
-else
-  echo "package_test: installing a package needs root or password-less sudo" >&2
-  exit 1
-fi
-if [[ $(dpkg-query -W -f='${Status}' quarnel 2>/dev/null) == *" installed" ]]; then
-  echo "package_test: a quarnel package is installed already; remove it first (dpkg -r quarnel)" >&2
-  exit 1
-fi
+round_trip=0
+[[ ${CI:-} == true || ${QUARNEL_PACKAGE_INSTALL:-} == 1 ]] && round_trip=1
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-package.XXXXXX")
-xvfb_pid=
 game_pid=
 installed=0
 failures=()
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+cleanup_extra() {
+  stop_process "$game_pid"
   if [[ $installed -eq 1 ]]; then
     "${as_root[@]}" dpkg -r quarnel >"$scratch/remove.log" 2>&1 || cat "$scratch/remove.log" >&2
   fi
-  rm -rf "$scratch"
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+cleanup_on_exit
 
 fail() { echo "package_test: FAILED: $*" >&2; failures+=("$*"); }
 fatal() {
@@ -56,18 +45,10 @@ fatal() {
   done >&2
   exit 1
 }
-# wait_until SECONDS COMMAND...: polls every 0.1 s.
-wait_until() {
-  local tries=$(($1 * 10))
-  shift
-  while ((tries-- > 0)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 size_is() { [[ -f $1 && $(stat -c %s "$1") -eq $2 ]]; }
 has_line() { grep -qx -- "$2" "$1" 2>/dev/null; }
+# A fingerprint of every file under the given folders.
+tree_sums() { find "$@" -type f -exec md5sum {} + 2>/dev/null | sort -k 2; }
 
 # --- the package ------------------------------------------------------------
 echo "== cpack -G DEB in $build"
@@ -83,53 +64,46 @@ done
 [[ -n $(dpkg-deb -f "$deb" Maintainer) && -n $(dpkg-deb -f "$deb" Description) ]] ||
   fail "the package has no maintainer or description"
 
-echo "== dpkg -i"
-# Another dpkg run may hold the lock for a moment.
-for _ in 1 2 3 4 5 6; do
-  if "${as_root[@]}" dpkg -i "$deb" >"$scratch/install.log" 2>&1; then
-    installed=1
-    break
+# The files a player gets, checked in the unpacked package: everything under
+# usr/, the game and its launcher runnable, every picture, sound and room of
+# the repository as it is there, the menu entry, its icon and the README.
+check_files() {  # check_files PREFIX
+  local prefix=$1 file
+  for file in "$prefix/bin/quarnel" "$prefix/lib/quarnel/quarnel"; do
+    [[ -f $file && -x $file ]] || fail "$file is missing or not executable"
+  done
+  for file in "$root"/res/*.png "$root"/res/*.wav; do
+    cmp -s "$file" "$prefix/share/quarnel/res/${file##*/}" || fail "res/${file##*/} is not packaged as it is"
+  done
+  for file in "$root"/maps/*.bin; do
+    cmp -s "$file" "$prefix/share/quarnel/maps/${file##*/}" || fail "maps/${file##*/} is not packaged as it is"
+  done
+  for file in "$prefix/share/applications/quarnel.desktop" \
+    "$prefix/share/icons/hicolor/32x32/apps/quarnel.png" "$prefix/share/doc/quarnel/README.md"; do
+    [[ -f $file ]] || fail "$file is missing"
+  done
+  if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$prefix/share/applications/quarnel.desktop" || fail "the desktop entry is not valid"
   fi
-  installed=1  # half-installed counts: remove it at the end
-  grep -qi lock "$scratch/install.log" || break
-  sleep 5
-done
-grep -q "^Setting up quarnel" "$scratch/install.log" || { cat "$scratch/install.log" >&2; fatal "dpkg -i"; }
-launcher=$(command -v quarnel)
-[[ $launcher == /usr/bin/quarnel ]] || fail "quarnel on PATH is '$launcher', not /usr/bin/quarnel"
-for file in /usr/lib/quarnel/quarnel /usr/share/quarnel/res/tiles.png \
-  /usr/share/quarnel/maps/room0_0.bin /usr/share/applications/quarnel.desktop \
-  /usr/share/icons/hicolor/32x32/apps/quarnel.png; do
-  [[ -f $file ]] || fail "$file is not installed"
-done
-if command -v desktop-file-validate >/dev/null 2>&1; then
-  desktop-file-validate /usr/share/applications/quarnel.desktop || fail "the desktop entry is not valid"
-fi
+}
+
+echo "== dpkg-deb -x"
+unpacked=$scratch/root
+dpkg-deb -x "$deb" "$unpacked" || fatal "dpkg-deb -x"
+[[ $(find "$unpacked" -mindepth 1 -maxdepth 1 -printf '%f\n') == usr ]] ||
+  fail "the package puts files outside /usr: $(find "$unpacked" -mindepth 1 -maxdepth 1 -printf '%f ')"
+check_files "$unpacked/usr"
 
 # --- an X server ------------------------------------------------------------
-# -noreset: the server must not reset when the last client leaves, or the
-# second run's window is refused.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-  3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_until 30 test -s "$scratch/display" || { cat "$scratch/xvfb.log" >&2; fatal "Xvfb did not start"; }
-display=":$(head -n 1 "$scratch/display")"
+start_xvfb "$scratch" || fatal "Xvfb did not start"
 
 # --- the player -------------------------------------------------------------
-home=$scratch/home
-data=$home/data
-play=$data/quarnel
-mkdir -p "$play/maps" "$play/res"
-# A room the player made earlier must survive, and a damaged picture must be
-# replaced by the installed one.
-printf 'players own room%772s' '' >"$play/maps/room1_-3.bin"
-cp "$play/maps/room1_-3.bin" "$scratch/own-room.bin"
-echo "not a picture" >"$play/res/tiles.png"
-
+# Plays the game twice with a new HOME, the launcher found on PATH in
+# BIN_DIR: a new game saved with F6, then "start game" continuing it.
 run=0
-launch() {
+launch() {  # launch BIN_DIR HOME DATA
   run=$((run + 1))
-  (cd "$home" && exec env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$data" DISPLAY="$display" \
+  (cd "$2" && exec env -i PATH="$1:$PATH" HOME="$2" XDG_DATA_HOME="$3" DISPLAY="$display" \
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 quarnel) >"$scratch/run$run.out" 2>"$scratch/run$run.err" &
   game_pid=$!
   wait_until 60 has_line "$scratch/run$run.out" "Loaded music" ||
@@ -169,32 +143,82 @@ quit() {  # Escape leaves play for the menu, Escape in the menu quits.
   [[ $status == 0 ]] || fail "run $run: the game ended with $status, not 0"
 }
 
-echo "== first run: new game, F6, quit"
-launch
-[[ -f $play/res/font.png ]] || fail "the pictures were not copied into $play/res"
-cmp -s /usr/share/quarnel/res/tiles.png "$play/res/tiles.png" || fail "res/tiles.png was not refreshed"
-[[ ! -e $play/objects.bin ]] || fail "objects.bin exists before any save"
-tap Left  # the ring turns "new game" to the top
-tap Return
-wait_until 30 has_line "$scratch/run1.out" "Loaded map" || fatal "run 1: no game started"
-tap F6
-wait_until 20 size_is "$play/objects.bin" $((337 * 256)) || fail "F6 wrote no objects.bin of 337 x 256 bytes"
-wait_until 20 size_is "$play/maps/room0_0.bin" 788 || fail "F6 wrote no maps/room0_0.bin"
-quit
-cmp -s "$play/maps/room1_-3.bin" "$scratch/own-room.bin" || fail "the player's own room was overwritten"
-[[ -s $scratch/run1.err ]] && fail "run 1 wrote to stderr: $(head -c 500 "$scratch/run1.err")"
-[[ ! -e /usr/share/quarnel/objects.bin && ! -e $home/objects.bin ]] ||
-  fail "a save went outside the player's folder"
+play_twice() {  # play_twice NAME BIN_DIR PREFIX
+  local name=$1 bin_dir=$2 prefix=$3
+  local data=$prefix/share/quarnel home=$scratch/home-$1
+  local play=$home/data/quarnel launcher
+  launcher=$(PATH="$bin_dir:$PATH"; command -v quarnel)
+  [[ $launcher == "$bin_dir/quarnel" ]] || fail "quarnel on PATH is '$launcher', not $bin_dir/quarnel"
+  tree_sums "$prefix/lib/quarnel" "$data" >"$scratch/$name-before.sums"
+  mkdir -p "$play/maps" "$play/res"
+  # A room the player made earlier must survive, and a damaged picture must be
+  # replaced by the installed one.
+  printf 'players own room%772s' '' >"$play/maps/room1_-3.bin"
+  cp "$play/maps/room1_-3.bin" "$scratch/own-room.bin"
+  echo "not a picture" >"$play/res/tiles.png"
 
-echo "== second run: start game continues the save"
-cp "$play/objects.bin" "$scratch/saved.bin"
-launch
-tap Return  # "start game" is on top
-wait_until 30 has_line "$scratch/run2.out" "Loaded map" || fatal "run 2: the game did not continue"
-has_line "$scratch/run2.out" "Loaded objects" || fail "run 2 did not load the saved game"
-quit
-cmp -s "$play/objects.bin" "$scratch/saved.bin" || fail "the launcher or the game changed objects.bin without a save"
-[[ -s $scratch/run2.err ]] && fail "run 2 wrote to stderr: $(head -c 500 "$scratch/run2.err")"
+  echo "== $name, first run: new game, F6, quit"
+  launch "$bin_dir" "$home" "$home/data"
+  [[ -f $play/res/font.png ]] || fail "the pictures were not copied into $play/res"
+  cmp -s "$data/res/tiles.png" "$play/res/tiles.png" || fail "res/tiles.png was not refreshed"
+  [[ ! -e $play/objects.bin ]] || fail "objects.bin exists before any save"
+  tap Left  # the ring turns "new game" to the top
+  tap Return
+  wait_until 30 has_line "$scratch/run$run.out" "Loaded map" || fatal "run $run: no game started"
+  tap F6
+  wait_until 20 size_is "$play/objects.bin" $((337 * 256)) || fail "F6 wrote no objects.bin of 337 x 256 bytes"
+  wait_until 20 size_is "$play/maps/room0_0.bin" 788 || fail "F6 wrote no maps/room0_0.bin"
+  quit
+  cmp -s "$play/maps/room1_-3.bin" "$scratch/own-room.bin" || fail "the player's own room was overwritten"
+  [[ -s $scratch/run$run.err ]] && fail "run $run wrote to stderr: $(head -c 500 "$scratch/run$run.err")"
+  [[ ! -e $data/objects.bin && ! -e $home/objects.bin ]] || fail "a save went outside the player's folder"
+
+  echo "== $name, second run: start game continues the save"
+  cp "$play/objects.bin" "$scratch/saved.bin"
+  launch "$bin_dir" "$home" "$home/data"
+  tap Return  # "start game" is on top
+  wait_until 30 has_line "$scratch/run$run.out" "Loaded map" || fatal "run $run: the game did not continue"
+  has_line "$scratch/run$run.out" "Loaded objects" || fail "run $run did not load the saved game"
+  quit
+  cmp -s "$play/objects.bin" "$scratch/saved.bin" || fail "the launcher or the game changed objects.bin without a save"
+  [[ -s $scratch/run$run.err ]] && fail "run $run wrote to stderr: $(head -c 500 "$scratch/run$run.err")"
+
+  tree_sums "$prefix/lib/quarnel" "$data" >"$scratch/$name-after.sums"
+  cmp -s "$scratch/$name-before.sums" "$scratch/$name-after.sums" ||
+    fail "playing changed files of the installation: $(diff "$scratch/$name-before.sums" "$scratch/$name-after.sums" | head -c 500)"
+}
+
+play_twice unpacked "$unpacked/usr/bin" "$unpacked/usr"
+
+# --- the install round trip (CI=true or QUARNEL_PACKAGE_INSTALL=1) --------------
+install_round_trip() {
+  if [[ $(dpkg-query -W -f='${Status}' quarnel 2>/dev/null) == *" installed" ]]; then
+    echo "package_test: install round trip skipped: a quarnel package is installed already (dpkg -r quarnel to run it)"
+    return 0
+  fi
+  find_root_runner --no-prompt || fatal "installing a package needs root or password-less sudo"
+  echo "== dpkg -i"
+  # Another dpkg run may hold the lock for a moment.
+  for _ in 1 2 3 4 5 6; do
+    if "${as_root[@]}" dpkg -i "$deb" >"$scratch/install.log" 2>&1; then
+      installed=1
+      break
+    fi
+    installed=1  # half-installed counts: remove it at the end
+    grep -qi lock "$scratch/install.log" || break
+    sleep 5
+  done
+  grep -q "^Setting up quarnel" "$scratch/install.log" || { cat "$scratch/install.log" >&2; fatal "dpkg -i"; }
+  check_files /usr
+  play_twice installed /usr/bin /usr
+
+  echo "== dpkg -r"
+  "${as_root[@]}" dpkg -r quarnel >"$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log" >&2; fatal "dpkg -r"; }
+  installed=0
+  [[ ! -e /usr/bin/quarnel && ! -e /usr/lib/quarnel && ! -e /usr/share/quarnel ]] ||
+    fail "dpkg -r left files of the game behind"
+}
+[[ $round_trip -eq 1 ]] && install_round_trip
 
 if [[ ${#failures[@]} -gt 0 ]]; then
   for log in "$scratch"/run*.out; do echo "--- $log"; cat "$log"; done >&2

@@ -10,8 +10,8 @@
 # are copied only when the folder has none of that name yet, so the player's
 # rooms and objects.bin are never overwritten.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-root=$(cd "$(dirname "$0")/.." && pwd)
 play_dir=${QUARNEL_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quarnel}
 use_repo=0
 

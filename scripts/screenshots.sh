@@ -11,8 +11,8 @@
 # The game plays in a scratch copy of res/ and maps/, so the repository and
 # your own saved game are not touched.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 out=$root/docs/screenshots
 
@@ -21,36 +21,14 @@ cmake --build "$build" --target quarnel -j 2 >/dev/null || { echo "screenshots: 
 binary=$(cd "$build" && pwd)/quarnel
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-shots.XXXXXX")
-xvfb_pid=
 game_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+cleanup_extra() { stop_process "$game_pid"; }
+cleanup_on_exit
 
 die() { echo "screenshots: $*" >&2; [[ -f $scratch/game.err ]] && cat "$scratch/game.err" >&2; exit 1; }
-wait_until() {  # wait_until SECONDS COMMAND...
-  local tries=$(($1 * 10))
-  shift
-  while ((tries-- > 0)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-  3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_until 30 test -s "$scratch/display" || die "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$scratch/display")"
-export DISPLAY
+start_xvfb "$scratch" || die "Xvfb did not start"
+export DISPLAY=$display
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
 mkdir -p "$scratch/game" "$out"

@@ -3,6 +3,7 @@
 # Only what is missing is installed, so a machine that has everything never
 # touches apt. Needs root, or sudo for the install step.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 PACKAGES=(
   build-essential cmake pkg-config
@@ -26,16 +27,8 @@ if [[ ${#missing[@]} -eq 0 ]]; then
 fi
 
 echo "setup: installing ${missing[*]}"
-if [[ $(id -u) -eq 0 ]]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
+if ! find_root_runner; then
   echo "setup: missing packages (${missing[*]}) and neither root nor sudo to install them" >&2
   exit 1
 fi
-
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_install "${missing[@]}"

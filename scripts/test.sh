@@ -4,26 +4,17 @@
 #   sim  the simulation, no window
 #   gl   real OpenGL drawing, read back with glReadPixels
 #   e2e  the real binary driven with X input (each test starts its own Xvfb)
-# and then installs the Debian package made from build/ and plays it once
-# (scripts/package_test.sh).
+# and then checks the Debian package made from build/ and plays it once
+# (scripts/package_test.sh), and runs the fuzz targets (scripts/fuzz.sh).
 # Exits non-zero when a build or any test fails.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-cd "$(dirname "$0")/.." || exit 1
-root=$(pwd)
+cd "$root" || exit 1
 jobs=2
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-test.XXXXXX")
-xvfb_pid=
-cleanup() {
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+cleanup_on_exit
 
 started=$SECONDS
 phase_start=$SECONDS
@@ -71,25 +62,9 @@ else
   asan_ok=0
 fi
 
-# A private X server for the gl tier (e2e tests start their own). Xvfb picks a
-# free display and writes its number to fd 3 once it accepts clients.
-# -noreset: otherwise the server resets whenever its last client leaves and
-# refuses the next test's window meanwhile.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-  3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 300); do
-  [[ -s $scratch/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-display=$(head -n 1 "$scratch/display" 2>/dev/null)
-if [[ -z $display ]]; then
-  echo "test.sh: Xvfb did not start:" >&2
-  cat "$scratch/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$display"
+# A private X server for the gl tier (e2e tests start their own).
+start_xvfb "$scratch" || exit 1
+export DISPLAY=$display
 echo "== Xvfb on $DISPLAY"
 
 total_passed=0
@@ -137,8 +112,8 @@ run_check() {
 
 # The folders of src/ include downward only.
 run_check layers bash scripts/check_layers.sh
-# The Debian package made from build/, installed with dpkg and played once
-# from the installed launcher.
+# The Debian package made from build/, unpacked and played once from its
+# launcher (with CI=true also installed with dpkg and removed again).
 [[ $build_ok -eq 1 ]] && run_check package bash scripts/package_test.sh "$root/build"
 # Each fuzz target for a bounded time under ASan and UBSan.
 run_check fuzz bash scripts/fuzz.sh --quick

@@ -1,0 +1,277 @@
+// The framed screens: the win picture (win.png), the instructions
+// (instructions.png) and the overlay the play screen is drawn under
+// (overlay.png: a frame round the room and the status strip).
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets.h"
+#include "tiles.h"
+
+// A gold frame with a bevel, drawn just inside the rectangle.
+static void gold_frame(Img &im, int x0, int y0, int x1, int y1, int width)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            int e = std::min(std::min(x - x0, y - y0), std::min(x1 - x, y1 - y));
+            if (e >= width)
+                continue;
+            float lv;
+            if (e == 0 || e == width - 1)
+                lv = 0.05f;
+            else {
+                bool top_left = (x - x0 < y1 - y) && (y - y0 < x1 - x);  // the lit half
+                lv = 0.45f + (top_left ? 0.3f : -0.1f) + (e == 1 ? 0.15f : 0);
+            }
+            im.set(x, y, lv < 0.1f ? kInk : ramp_at(kGold, lv, x, y, 0.5f));
+        }
+}
+
+static void parchment(Img &im, int x0, int y0, int x1, int y1, uint32_t seed)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            float n = fbm(x / 48.0f, y / 48.0f, 0, 4, seed);
+            float e = std::min(std::min(x - x0, y - y0), std::min(x1 - x, y1 - y)) / 24.0f;
+            float v = 0.68f + (n - 0.5f) * 0.25f - (1 - clamp01(e)) * 0.18f +
+                      (h01(x, y, seed) - 0.5f) * 0.04f;
+            im.set(x, y, ramp_at(kParch, v, x, y, 0.6f));
+        }
+}
+
+Img make_win(void)
+{
+    Img im(128, 128);
+    parchment(im, 0, 0, 127, 127, 701);
+    gold_frame(im, 0, 0, 127, 127, 5);
+    // Corner studs.
+    for (int cx : {6, 121})
+        for (int cy : {6, 121})
+            ellipse_shade(im, cx + 0.5f, cy + 0.5f, 3, 3, kRed,
+                          [](float u, float v) { return 0.3f + 0.7f * dome_light(u, v); });
+    // Rays behind the crown.
+    for (int k = 0; k < 16; ++k) {
+        float a = k * 0.3927f;
+        for (int d = 12; d < 30; ++d) {
+            int x = static_cast<int>(64 + std::cos(a) * d),
+                y = static_cast<int>(28 + std::sin(a) * d * 0.8f);
+            if (y < 46 && y > 6)
+                im.blend(x, y, kGold[5], 0.5f * (1 - (d - 12) / 18.0f));
+        }
+    }
+    // The crown.
+    Img c(128, 128);
+    std::vector<float> crown = {44, 40, 84, 40, 86, 18, 76, 28, 64, 12, 52, 28, 42, 18};
+    poly_shade(c, crown, kGold,
+               [](float x, float y) { return 0.9f - (x - 44) * 0.008f - (y - 12) * 0.012f; });
+    rect(c, 44, 36, 41, 5, kGold[2]);
+    rect(c, 44, 36, 41, 1, kGold[5]);
+    for (auto [x, y] : {std::pair<float, float>{42, 17}, {64, 11}, {86, 17}})
+        ellipse_shade(c, x, y, 2.6f, 2.6f, kBone,
+                      [](float u, float v) { return 0.4f + 0.6f * dome_light(u, v); });
+    ellipse_shade(c, 54, 38.5f, 2.2f, 1.8f, kBlue,
+                  [](float u, float v) { return 0.3f + 0.7f * dome_light(u, v); });
+    ellipse_shade(c, 64, 38.5f, 2.6f, 2.0f, kRed,
+                  [](float u, float v) { return 0.3f + 0.7f * dome_light(u, v); });
+    ellipse_shade(c, 74, 38.5f, 2.2f, 1.8f, kLeaf,
+                  [](float u, float v) { return 0.4f + 0.6f * dome_light(u, v); });
+    outline(c, kInk);
+    blit_over(im, c, 0, 0);
+    // The words, in big letters.
+    big_text(im, 64 - big_text_width("you win", 2, 2) / 2, 50, "you win", 2, kRed, kInk, 1,
+             alpha(kInk, 0.35f), 1, 2);
+    // The five books, all found.
+    for (int i = 0; i < 5; ++i)
+        mini_book(im, 11 + i * 22, 86, i);
+    for (int x = 14; x < 114; ++x)
+        im.set(x, 110, kParch[2]);
+    return im;
+}
+
+struct Line {
+    std::string key, text;
+};
+
+Img make_instructions(void)
+{
+    Img im(640, 480);
+    // A dark stone wall behind the scroll.
+    Img wall(CELL, CELL);
+    tile_blocks(wall, 18, kStone);
+    each_px(640, 480, [&](int x, int y) {
+        im.set(x, y, lerp(wall.get(x % CELL, y % CELL), hex(0x0c0a12), 0.55f));
+    });
+    parchment(im, 16, 14, 623, 465, 901);
+    gold_frame(im, 16, 14, 623, 465, 5);
+    for (int cx : {24, 615})
+        for (int cy : {22, 457})
+            ellipse_shade(im, cx + 0.5f, cy + 0.5f, 3.5f, 3.5f, kRed,
+                          [](float u, float v) { return 0.3f + 0.7f * dome_light(u, v); });
+    big_text(im, 320 - big_text_width("how to play", 4, 2) / 2, 28, "how to play", 4, kRed, kInk, 2,
+             alpha(kInk, 0.3f), 2, 2);
+    const Col ink = hex(0x3a2418), head = kRed[2], keyc = kRed[3];
+    // Left column: the quest and the books.
+    int lx = 40, y = 84;
+    text(im, lx, y, "your quest", 2, head);
+    for (int x = lx; x < lx + 262; ++x)
+        im.set(x, y + 18, kParch[2]);
+    y += 28;
+    const char *quest[] = {"collect the five books of power.",  "defeat the three guardians.",
+                           "clear a room of its enemies",       "to open its doors.",
+                           "the oil book opens the east door.", "potions heal your wounds.",
+                           "the fence lets you pass only",      "while your shield is up."};
+    for (const char *l : quest) {
+        text(im, lx, y, l, 1, ink);
+        y += 13;
+    }
+    y += 12;
+    text(im, lx, y, "the books", 2, head);
+    for (int x = lx; x < lx + 262; ++x)
+        im.set(x, y + 18, kParch[2]);
+    y += 26;
+    struct BookLine {
+        int item;
+        const char *a;
+        const char *b;
+    };
+    const BookLine books[] = {{0, "1 fire: a stream of flame", "from your hands."},
+                              {2, "3 oil: throw oil. fire", "sets it alight."},
+                              {3, "4 shield: blocks all harm", "while you hold z."}};
+    for (const BookLine &bl : books) {
+        blit_over(im, make_item(bl.item), lx - 4, y - 4);
+        text(im, lx + 34, y + 2, bl.a, 1, ink);
+        text(im, lx + 34, y + 15, bl.b, 1, ink);
+        y += 38;
+    }
+    // Right column: every key.
+    int rx = 330;
+    y = 84;
+    text(im, rx, y, "keys", 2, head);
+    for (int x = rx; x < rx + 272; ++x)
+        im.set(x, y + 18, kParch[2]);
+    y += 28;
+    const Line keys[] = {{"arrows", "walk"},
+                         {"z", "cast the selected book"},
+                         {"1 to 5", "select a book slot"},
+                         {"return", "choose in the menu"},
+                         {"escape", "leave the game to the menu,"},
+                         {"", "quit from the menu,"},
+                         {"", "leave this screen"},
+                         {"f3", "room editor on and off:"},
+                         {"", "left button paints floor,"},
+                         {"", "right button decorations,"},
+                         {"", "middle button walls,"},
+                         {"", "wheel chooses the tile"},
+                         {"f5", "reload the pictures"},
+                         {"f6", "save the room and the game"}};
+    for (const Line &l : keys) {
+        if (!l.key.empty()) {
+            y += 4;
+            text(im, rx, y, l.key, 1, keyc);
+        }
+        text(im, rx + 64, y, l.text, 1, ink);
+        y += 13;
+    }
+    // Footer.
+    for (int x = 60; x < 580; ++x)
+        im.set(x, 420, kParch[2]);
+    text_centered(im, 320, 432, "press escape to return", 2, kRed[3], alpha(kParch[3], 0.9f));
+    return im;
+}
+
+Img make_overlay(void)
+{
+    Img im(640, 480);
+    // A thin frame round the room: three pixels at the very edge.
+    for (int y = 0; y < 416; ++y)
+        for (int x = 0; x < 640; ++x) {
+            int e = std::min(std::min(x, y), 639 - x);
+            if (e > 2)
+                continue;
+            im.set(x, y, e == 1 ? kGold[3] : kInk);
+        }
+    // The status strip: dark stone with a gold lip along its top.
+    const Ramp kPanel = {hex(0x0e0c14), hex(0x16131e), hex(0x1e1a28), hex(0x272232),
+                         hex(0x312b3e), hex(0x3d364c), hex(0x4a4258)};
+    for (int y = 416; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            float n = fbm(x / 12.0f, y / 12.0f, 0, 3, 1001);
+            float v = 0.45f + (n - 0.5f) * 0.3f + (h01(x, y, 1002) - 0.5f) * 0.06f;
+            // Big slabs with joints.
+            int sx = (x + (y / 32) * 40) % 80;
+            if (sx == 0)
+                v = 0.05f;
+            im.set(x, y, ramp_at(kPanel, v, x, y, 0.5f));
+        }
+    for (int x = 0; x < 640; ++x) {
+        im.set(x, 416, kInk);
+        im.set(x, 417, kGold[4]);
+        im.set(x, 418, kGold[2]);
+        im.set(x, 479, kInk);
+    }
+    for (int y = 416; y < 480; ++y) {
+        im.set(0, y, kInk);
+        im.set(639, y, kInk);
+    }
+    // The message board on the left: plain and dark so white text reads, and
+    // the editor's palette fits on it.
+    rect(im, 2, 420, 191, 58, kInk);
+    rect(im, 3, 421, 189, 56, hex(0x0c0a10));
+    for (int x = 3; x < 192; ++x)
+        im.set(x, 476, hex(0x2a2436));
+    for (int y = 421; y < 477; ++y)
+        im.set(191, y, hex(0x2a2436));
+    text(im, 146, 422, "health", 1, kParch[4]);
+    // The health trough.
+    rect(im, 195, 419, 250, 14, kInk);
+    gold_frame(im, 194, 418, 445, 433, 1);
+    rect(im, 196, 420, 248, 12, hex(0x1a0c10));
+    for (int x = 196; x < 444; ++x) {
+        im.set(x, 420, hex(0x0a0408));
+        im.set(x, 431, hex(0x3a1c20));
+    }
+    for (int y = 420; y < 432; ++y)
+        im.set(196, y, hex(0x0a0408));
+    for (int x = 205; x < 444; x += 10)
+        im.set(x, 425, hex(0x2a1418));  // tick marks
+    // Five book sockets.
+    for (int i = 0; i < 5; ++i) {
+        int x0 = 196 + 50 * i, x1 = 244 + 50 * i, y0 = 434, y1 = 476;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                int e = std::min(std::min(x - x0, y - y0), std::min(x1 - x, y1 - y));
+                Col c;
+                if (e == 0)
+                    c = kInk;
+                else if (e == 1)
+                    c = (x - x0 < y1 - y && y - y0 < x1 - x) ? kIron[4] : kIron[2];
+                else if (e == 2)
+                    c = kInk;
+                else {
+                    float u = (x - (x0 + x1) / 2.0f) / 24, v = (y - (y0 + y1) / 2.0f) / 20;
+                    c = ramp_at(kPanel, 0.15f + 0.2f * (u * u + v * v), x, y, 0.8f);
+                    if (y == y0 + 3 || x == x0 + 3)
+                        c = hex(0x060408);
+                }
+                im.set(x, y, c);
+            }
+        for (int cx2 : {x0 + 1, x1 - 1})
+            for (int cy2 : {y0 + 1, y1 - 1})
+                im.set(cx2, cy2, kGold[5]);
+        // The slot's key, left of where the game puts the book.
+        text(im, x0 + 2, y1 - 11, std::string(1, static_cast<char>('1' + i)), 1, kGold[3]);
+    }
+    // The game's name on a plate at the right end.
+    rect(im, 456, 428, 176, 40, kInk);
+    gold_frame(im, 456, 428, 631, 467, 3);
+    for (int y = 431; y < 465; ++y)
+        for (int x = 459; x < 629; ++x)
+            im.set(x, y, ramp_at(kPanel, 0.3f + 0.25f * (465 - y) / 34.0f, x, y, 0.8f));
+    big_text(im, 544 - big_text_width("quarnel", 2, 2) / 2, 440, "quarnel", 2, kGold, kInk, 1,
+             alpha(hex(0x000000), 0.5f), 1, 2);
+    for (int k : {466, 614})
+        ellipse_shade(im, k + 0.5f, 448, 3, 3, kRed,
+                      [](float u, float v) { return 0.3f + 0.7f * dome_light(u, v); });
+    return im;
+}

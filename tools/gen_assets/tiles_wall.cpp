@@ -1,0 +1,184 @@
+// Ground tiles that rooms mark as solid: brick, stone blocks, rock, crystal,
+// hedges, trees, a palisade and the barred door.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tiles.h"
+
+void tile_brick(Img &t, const Ramp &ramp, uint32_t seed, float base)
+{
+    masonry(t, bond(16, 8, {0, 8, 3, 11}), Masonry{&ramp, base, 0.1f, 0.25f, 1, 0.02f, seed});
+}
+
+void tile_blocks(Img &t, uint32_t seed, const Ramp &ramp)
+{
+    std::vector<Block> b = {{0, 0, 20, 16}, {20, 0, 32, 16}, {-6, 16, 10, 32}, {10, 16, 26, 32}};
+    masonry(t, b, Masonry{&ramp, 0.36f, 0.07f, 0.26f, 2, 0.0f, seed});
+}
+
+void tile_facets(Img &t, const Ramp &ramp, uint32_t seed, float scale, int period, float base,
+                 bool sparkle)
+{
+    each_px(CELL, CELL, [&](int x, int y) {
+        Cell c = voronoi(x / scale, y / scale, period, seed, 0.95f);
+        float nx = h01(c.id, 3, seed) * 2 - 1, ny = h01(c.id, 4, seed) * 2 - 1;
+        float lv = base + (-0.45f * nx - 0.55f * ny) * 0.25f;
+        // Facets tilt towards the light near their upper-left sides.
+        lv += ((c.px - x / scale) * 0.5f + (c.py - y / scale) * 0.6f) * 0.25f;
+        float e = c.f2 - c.f1;
+        if (e < 0.05f)
+            lv = 0.05f;
+        else if (e < 0.1f)
+            lv += 0.12f;
+        lv += (h01(x, y, seed) - 0.5f) * 0.06f;
+        t.set(x, y, ramp_at(ramp, lv, x, y, 0.5f));
+    });
+    if (sparkle) {
+        Rng r(seed);
+        for (int i = 0; i < 4; ++i) {
+            int x = r.irange(1, 30), y = r.irange(1, 30);
+            set_wrap(t, x, y, ramp.back());
+            set_wrap(t, x - 1, y, ramp[ramp.size() - 2]);
+            set_wrap(t, x + 1, y, ramp[ramp.size() - 2]);
+            set_wrap(t, x, y - 1, ramp[ramp.size() - 2]);
+            set_wrap(t, x, y + 1, ramp[ramp.size() - 2]);
+        }
+    }
+}
+
+// Leaf clumps: many small lit domes piled on a dark bed.
+static void leaves(Img &t, uint32_t seed, int count, float rmin, float rmax, float lo, float hi)
+{
+    Rng r(seed);
+    for (int i = 0; i < count; ++i) {
+        float cx = r.range(0, 32), cy = r.range(0, 32), rr = r.range(rmin, rmax);
+        for (int oy : {-CELL, 0, CELL})
+            for (int ox : {-CELL, 0, CELL}) {
+                each_ellipse(cx + ox, cy + oy, rr, rr, [&](int x, int y, float u, float v) {
+                    float lv = lo + (hi - lo) * dome_light(u, v);
+                    if (u * u + v * v > 0.75f && v > 0.2f)
+                        lv = lo * 0.6f;
+                    t.set(x, y, ramp_at(kLeaf, lv, x, y, 0.6f));
+                });
+            }
+    }
+}
+
+void tile_hedge(Img &t)
+{
+    rect(t, 0, 0, CELL, CELL, kLeaf[1]);
+    leaves(t, 71, 42, 2.5f, 4.0f, 0.22f, 0.85f);
+    Rng r(72);
+    for (int i = 0; i < 14; ++i)
+        set_wrap(t, r.irange(0, 31), r.irange(0, 31), kLeaf[7]);
+}
+
+void tile_tree(Img &t)
+{
+    // A round crown over a dark understory; crowns in a row overlap into a wood.
+    each_px(CELL, CELL, [&](int x, int y) {
+        t.set(x, y, ramp_at(kLeaf, 0.1f + fbm(x / 8.0f, y / 8.0f, 4, 2, 81) * 0.15f, x, y, 0.6f));
+    });
+    Rng r(82);
+    for (int i = 0; i < 26; ++i) {
+        float a = r.range(0, 6.2831853f), d = std::sqrt(r.unit()) * 9.5f;
+        float cx = 16 + std::cos(a) * d, cy = 15 + std::sin(a) * d, rr = r.range(3.5f, 5.0f);
+        // Outer clumps are darker: the crown is a dome.
+        float lift = 1.0f - d / 14.0f;
+        float ang = std::atan2(cy - 15, cx - 16);
+        float side = 0.5f - 0.5f * std::cos(ang - 3.927f);  // lit towards the upper left
+        each_ellipse(cx, cy, rr, rr, [&](int x, int y, float u, float v) {
+            float lv = 0.2f + 0.35f * lift + 0.25f * side + 0.3f * dome_light(u, v);
+            if (u * u + v * v > 0.7f && v > 0.3f)
+                lv -= 0.18f;
+            set_wrap(t, x, y, ramp_at(kLeaf, lv, x, y, 0.6f));
+        });
+    }
+    for (int i = 0; i < 10; ++i) {
+        float a = r.range(3.3f, 4.8f), d = r.range(2, 9);
+        set_wrap(t, static_cast<int>(16 + std::cos(a) * d), static_cast<int>(15 + std::sin(a) * d),
+                 kLeaf[7]);
+    }
+}
+
+void tile_palisade(Img &t)
+{
+    each_px(CELL, CELL, [&](int x, int y) {
+        int lx = x % 8;
+        float u = (lx + 0.5f) / 8 * 2 - 1;
+        float v = 0.25f + 0.55f * (1 - u * u) - u * 0.15f;
+        float bark = vnoise2(x * 1.0f, y / 5.0f, 32, 0, 92);
+        if (bark > 0.72f)
+            v -= 0.15f;
+        if (lx == 0)
+            v = 0.03f;
+        t.set(x, y, ramp_at(kWood, v, x, y, 0.5f));
+    });
+    // A lashing band across the logs.
+    for (int y = 12; y < 16; ++y)
+        for (int x = 0; x < CELL; ++x) {
+            int lx = x % 8;
+            float v = y == 12 ? 0.7f : (y == 15 ? 0.15f : 0.45f);
+            if (lx == 0)
+                v -= 0.2f;
+            if ((x + y) % 3 == 0)
+                v -= 0.1f;
+            t.set(x, y, ramp_at(kSand, v, x, y, 0.3f));
+        }
+}
+
+void tile_door(Img &t)
+{
+    // A heavy planked door in a stone frame, bound with iron and barred by a beam.
+    each_px(CELL, CELL, [&](int x, int y) {
+        int e = std::min(std::min(x, y), std::min(CELL - 1 - x, CELL - 1 - y));
+        if (e < 3) {
+            float v = e == 0 ? 0.1f : (e == 1 ? 0.7f : 0.45f);
+            if (x > CELL - 4 || y > CELL - 4)
+                v -= 0.2f;
+            t.set(x, y, ramp_at(kStone, v, x, y, 0.4f));
+            return;
+        }
+        int lx = (x - 3) % 6;
+        float v = 0.36f + (h01((x - 3) / 6, 0, 8) - 0.5f) * 0.12f +
+                  (vnoise2(x / 1.5f, y / 6.0f, 0, 0, 8) - 0.5f) * 0.18f;
+        if (lx == 0)
+            v = 0.05f;
+        else if (lx == 1)
+            v += 0.12f;
+        else if (lx == 5)
+            v -= 0.12f;
+        t.set(x, y, ramp_at(kWood, v, x, y, 0.4f));
+    });
+    // Iron bands with rivets.
+    for (int by : {6, 23}) {
+        for (int x = 3; x < CELL - 3; ++x) {
+            t.set(x, by, kIron[5]);
+            t.set(x, by + 1, kIron[3]);
+            t.set(x, by + 2, kIron[1]);
+        }
+        for (int x = 5; x < CELL - 3; x += 6) {
+            t.set(x, by + 1, kIron[6]);
+            t.set(x + 1, by + 2, kInk);
+        }
+    }
+    // The bar: a thick beam resting in two iron brackets.
+    for (int y = 13; y < 19; ++y)
+        for (int x = 1; x < CELL - 1; ++x) {
+            float v = y == 13 ? 0.85f : (y == 18 ? 0.15f : 0.62f - (y - 14) * 0.06f);
+            t.set(x, y, ramp_at(kWood, v + (h01(x, y, 88) - 0.5f) * 0.08f, x, y, 0.3f));
+        }
+    for (int x = 1; x < CELL - 1; ++x)
+        t.set(x, 19, kInk);
+    for (int bx : {6, 23}) {
+        rect(t, bx, 12, 3, 8, kIron[3]);
+        rect(t, bx, 12, 3, 1, kIron[6]);
+        rect(t, bx, 19, 3, 1, kIron[1]);
+        t.set(bx + 1, 15, kIron[6]);
+    }
+    // A heavy ring and lock plate.
+    rect(t, 14, 20, 4, 3, kIron[4]);
+    t.set(15, 21, kInk);
+    t.set(16, 21, kInk);
+}
