@@ -62,11 +62,13 @@ def main():
             r["ms"], r["cpu_ms"] = float(r["ms"]), float(r["cpu_ms"])
         text = open(os.path.join(work, "timedemo.%d.txt" % n)).read()
         ms = sorted(r["ms"] for r in rows)
+        cpu = sorted(r["cpu_ms"] for r in rows)
         seconds = sum(ms) / 1000.0
         results.append({
             "run": n, "rows": rows, "ms": ms, "seconds": seconds,
             "p50": percentile(ms, 0.5), "p99": percentile(ms, 0.99), "max": ms[-1],
             "over": sum(1 for v in ms if v > MAX_GOAL_MS),
+            "cpu_p99": percentile(cpu, 0.99), "cpu_over": sum(1 for v in cpu if v > MAX_GOAL_MS),
             "desync": "demo desync" in text,
         })
     lines = []
@@ -78,15 +80,17 @@ def main():
         typical = sorted(results, key=lambda r: r["p99"])[len(results) // 2]
         out("`quarnel --timedemo tests/winning_run.demo` in a scratch folder, %d runs, one after the other. "
             "Times are wall times of the whole frame (events, update, draw, buffer swap) from the game's own "
-            "clock; the CPU time beside them is the process's, all threads (Mesa draws in threads of its own)."
+            "clock; the CPU time beside them is the process's, all threads (Mesa draws in threads of its own), "
+            "which leaves out the time spent waiting for a core."
             % len(results))
         out("")
-        out("| run | frames | seconds in frames | mean fps | p50 ms | p99 ms | max ms | frames over 16 ms | in step |")
-        out("| --- | --- | --- | --- | --- | --- | --- | --- | --- |")
+        out("| run | frames | seconds in frames | mean fps | p50 ms | p99 ms | max ms | frames over 16 ms "
+            "| CPU p99 ms | frames over 16 ms of CPU | in step |")
+        out("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |")
         for r in results:
-            out("| %d | %d | %.1f | %.0f | %.2f | %.2f | %.1f | %d | %s |"
+            out("| %d | %d | %.1f | %.0f | %.2f | %.2f | %.1f | %d | %.2f | %d | %s |"
                 % (r["run"], len(r["ms"]), r["seconds"], len(r["ms"]) / r["seconds"], r["p50"], r["p99"],
-                   r["max"], r["over"], "no: desync" if r["desync"] else "yes"))
+                   r["max"], r["over"], r["cpu_p99"], r["cpu_over"], "no: desync" if r["desync"] else "yes"))
         out("")
         save_over = sum(1 for r in typical["rows"] if r["files_written"] != "0" and r["ms"] > MAX_GOAL_MS)
         out("| goal (run %d, the median p99) | figure | |" % typical["run"])
