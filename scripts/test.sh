@@ -112,6 +112,8 @@ run_check() {
 
 # The folders of src/ include downward only.
 run_check layers bash scripts/check_layers.sh
+# The committed res/, maps/ and world map are what the tools make.
+[[ $build_ok -eq 1 ]] && run_check generated bash scripts/check_generated.sh "$root/build"
 # The Debian package made from build/, unpacked and played once from its
 # launcher (with CI=true also installed with dpkg and removed again).
 [[ $build_ok -eq 1 ]] && run_check package bash scripts/package_test.sh "$root/build"
