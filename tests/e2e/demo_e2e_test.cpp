@@ -95,6 +95,26 @@ TEST_F(E2eDemo, WinningDemoPlaysItsFirst600FramesInTheWindowInStep)
     EXPECT_NE(stdout_text().find("Loaded map"), std::string::npos) << "the demo never reached play";
 }
 
+TEST_F(E2eDemo, EscapeHandsThePlayedGameToThePlayer)
+{
+    launch({"--play", std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo"});
+    ASSERT_TRUE(wait_for_window());
+    // Into the game: the demo chooses "new game" in its first half second.
+    ASSERT_TRUE(wait_for_stdout("Loaded map"));
+    pause_ms(500);
+    tap("Escape");
+    ASSERT_TRUE(wait_for_stdout("demo stopped at frame ")) << stdout_text();
+    // The live keys work again: Escape leaves play for the menu, and again
+    // quits from the menu, long before the demo would have ended.
+    pause_ms(300);
+    tap("Escape");
+    pause_ms(300);
+    tap("Escape");
+    ASSERT_EQ(wait_for_exit(20000), 0) << stderr_text();
+    EXPECT_EQ(stdout_text().find("desync"), std::string::npos) << stdout_text();
+    EXPECT_FALSE(exists("objects.bin"));
+}
+
 TEST_F(E2eDemo, DamagedDemosAndChangedFilesAreRefusedWithOneLine)
 {
     Demo whole;
