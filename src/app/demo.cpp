@@ -265,8 +265,14 @@ int demo_poll_event(SDL_Event *event)
     if (SDL_PollEvent(event) != 1)
         return 0;
     DemoEvent e;
-    if (mode == DEMO_RECORD && demo_event_from_sdl(*event, e))
-        frame_events.push_back(e);
+    if (mode == DEMO_RECORD && demo_event_from_sdl(*event, e)) {
+        // A frame holds at most 65535 events in the file; a recording that
+        // took more in one frame could not be replayed, so it is not kept.
+        if (frame_events.size() == 65535)
+            write_failed = true;
+        else
+            frame_events.push_back(e);
+    }
     return 1;
 }
 
