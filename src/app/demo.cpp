@@ -36,6 +36,7 @@ std::string temp_path;
 FILE *out = nullptr;
 std::vector<DemoEvent> frame_events;
 bool write_failed = false;
+std::string write_problem;  // why, once write_failed is set
 
 // Timing: the start of the frame and what each frame cost and did.
 struct FrameRecord {
@@ -62,10 +63,18 @@ int usage(const char *why)
     return 2;
 }
 
+// The first reason a recording cannot be kept wins.
+void write_error(const std::string &why)
+{
+    if (!write_failed)
+        write_problem = why;
+    write_failed = true;
+}
+
 void emit(const std::string &bytes)
 {
     if (out != nullptr && !write_failed && fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
-        write_failed = true;
+        write_error(strerror(errno));
 }
 
 // Escape hands the game over: the demo's held keys are let go, as if the
@@ -234,6 +243,7 @@ void demo_stop(void)
     demo = Demo();
     frames_done = next_event = desync_frame = 0;
     write_failed = false;
+    write_problem.clear();
     frame_records.clear();
     keep_files_in_memory(false);
 }
@@ -269,7 +279,7 @@ int demo_poll_event(SDL_Event *event)
         // A frame holds at most 65535 events in the file; a recording that
         // took more in one frame could not be replayed, so it is not kept.
         if (frame_events.size() == 65535)
-            write_failed = true;
+            write_error("more events in one frame than a demo holds");
         else
             frame_events.push_back(e);
     }
@@ -320,15 +330,17 @@ int demo_end(void)
     for (int i = 0; i < 4; i++)
         count.push_back((char)(frames_done >> (8 * i)));
     if (!write_failed && (fflush(out) != 0 || fseek(out, DEMO_FRAMES_OFFSET, SEEK_SET) != 0))
-        write_failed = true;
+        write_error(strerror(errno));
     emit(count);
     if (fflush(out) != 0 || fsync(fileno(out)) != 0)
-        write_failed = true;
+        write_error(strerror(errno));
     if (fclose(out) != 0)
-        write_failed = true;
+        write_error(strerror(errno));
     out = nullptr;
-    if (write_failed || rename(temp_path.c_str(), demo_path) != 0) {
-        fprintf(stderr, "%s: the demo could not be written: %s\n", demo_path, strerror(errno));
+    if (!write_failed && rename(temp_path.c_str(), demo_path) != 0)
+        write_error(strerror(errno));
+    if (write_failed) {
+        fprintf(stderr, "%s: the demo could not be written: %s\n", demo_path, write_problem.c_str());
         unlink(temp_path.c_str());
         return 1;
     }

@@ -95,6 +95,30 @@ TEST_F(E2eDemo, WinningDemoPlaysItsFirst600FramesInTheWindowInStep)
     EXPECT_NE(stdout_text().find("Loaded map"), std::string::npos) << "the demo never reached play";
 }
 
+TEST_F(E2eDemo, AWorldOutOfStepIsReportedOnceAndTheReplayGoesOn)
+{
+    Demo whole;
+    std::string source = std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo";
+    ASSERT_EQ(read_demo(source.c_str(), whole), 0);
+    Demo wrong = first_frames(whole, 180);
+    wrong.checkpoints[1] ^= 1;  // frame 120
+    write_file("wrong.demo", encode_demo(wrong));
+
+    struct Case {
+        const char *option;
+        int exit_code;
+    } cases[] = {{"--play", 0}, {"--timedemo", 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.option);
+        launch({c.option, "wrong.demo"});
+        ASSERT_EQ(wait_for_exit(60000), c.exit_code) << stderr_text();
+        std::string out = stdout_text();
+        EXPECT_NE(out.find("demo desync at frame 120\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("desync"), out.rfind("desync")) << "reported more than once: " << out;
+    }
+    EXPECT_NE(stdout_text().find("timedemo: 180 frames in "), std::string::npos) << "the replay stopped early";
+}
+
 TEST_F(E2eDemo, EscapeHandsThePlayedGameToThePlayer)
 {
     launch({"--play", std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo"});

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/demo.h"
 #include "app/demo_file.h"
 #include "core/memory_files.h"
 #include "core/object_record.h"
@@ -240,6 +242,38 @@ TEST_F(DemoFiles, KeptFilesReadBackWhileTheFolderStaysAsItWas)
     EXPECT_EQ(back.ground[0], 5);
     ASSERT_EQ(write_file_safely("objects.bin", "abc", 3), 0);
     EXPECT_EQ(read_file("objects.bin"), "abc");
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoOptions, TakeOneDemoAndRefuseWhatCannotWork)
+{
+    struct Case {
+        std::vector<const char *> args;
+        int result;
+        DemoMode mode;
+    } cases[] = {
+        {{}, 0, DEMO_OFF},
+        {{"--record", "a.demo"}, 0, DEMO_RECORD},
+        {{"--play", "a.demo"}, 0, DEMO_PLAY},
+        {{"--timedemo", "a.demo", "--frame-times", "t.csv"}, 0, DEMO_TIMEDEMO},
+        {{"--play"}, 2, DEMO_OFF},
+        {{"--play", "a.demo", "--record", "b.demo"}, 2, DEMO_PLAY},
+        {{"--play", "a.demo", "--frame-times", "t.csv"}, 2, DEMO_PLAY},
+    };
+    for (const Case &c : cases) {
+        std::vector<const char *> argv{"quarnel"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(argv.begin(), argv.end())));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(demo_options((int)argv.size(), (char **)argv.data()), c.result);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.empty(), c.result == 0) << err;
+        EXPECT_EQ(demo_mode(), c.mode);
+        demo_stop();
+    }
 }
 
 } // namespace
