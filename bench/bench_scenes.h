@@ -236,11 +236,12 @@ inline bool build_scene(SceneId id)
         return true;
 
     case SCENE_ENEMIES: {
-        // Standing on the open row 8 east of the pack, the fire key held:
+        // Standing in the east half, beyond the shelf wall that parts it
+        // from the pack, the fire key held:
         // every enemy chases and every flame is tested against every enemy.
         // The flames go east, away from the pack, so that none of the 108
         // dies and the scene stays the same from window to window.
-        if (!new_game_at(world_x(0, 400.0f), world_y(-3, 256.0f)))
+        if (!new_game_at(world_x(0, 480.0f), world_y(-3, 288.0f)))
             return false;
         player.face_x = 1;
         player.face_y = 0;

@@ -24,6 +24,7 @@ target_is() { SEEDS[$1]=$2; MAX_LEN[$1]=$3; TARGETS+=("$1"); }
 TARGETS=()
 target_is objects_fuzz objects 90000   # a saved game: 337 records and a tail
 target_is room_fuzz room 12000         # a room file: 788 bytes, or more or less
+target_is demo_fuzz demo 20000         # a recorded demo
 targets=("${TARGETS[@]}")
 
 usage() {

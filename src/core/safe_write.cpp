@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/memory_files.h"
+
 static int write_all(int fd, const unsigned char *data, size_t size)
 {
     while (size > 0) {
@@ -31,6 +33,8 @@ static bool may_write(const char *path, const struct stat &st)
 
 int write_file_safely(const char *path, const void *data, size_t size)
 {
+    if (files_kept_in_memory())
+        return keep_file(path, data, size);
     char temp[512];
     int n = snprintf(temp, sizeof temp, "%s.tmp", path);
     if (n < 0 || (size_t)n >= sizeof temp)

@@ -293,7 +293,8 @@ uint64_t world_hash(void)
     h.f32(message_timer);
     hash_room(h, current_room);
     hash_room(h, next_room);
-    h.u32((uint32_t)unreadable_rooms.size());
+    // Nothing when there are none, so that a world with every room readable
+    // hashes as it did before the list existed (recorded demos keep it).
     for (const RoomCoord &r : unreadable_rooms) {
         h.i32(r.x);
         h.i32(r.y);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/memory_files.h"
 #include "core/safe_write.h"
 #include "core/world_state.h"
 #include "objects/default_world.h"
@@ -98,7 +99,7 @@ int load_objects(void)
 {
     // O_NONBLOCK so that a pipe or device under the save's name cannot hang
     // the menu before it is found not to be a plain file.
-    int fd = open(SAVE_FILE_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open_kept(SAVE_FILE_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             load_defaults();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/memory_files.h"
 #include "core/safe_write.h"
 #include "core/world_state.h"
 #include "world/doors.h"
@@ -52,7 +53,7 @@ int read_room(Room &room, int32_t x, int32_t y)
     // Only a plain file is a room: opening a pipe under a room's name would
     // otherwise wait forever for a writer, so it is opened without waiting
     // and turned away.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open_kept(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     bool missing = fd < 0 && errno == ENOENT;
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {

@@ -251,7 +251,7 @@ void E2eTest::use_objects_file(const std::string &source_path)
 // ---------------------------------------------------------------------------
 // The game process
 
-void E2eTest::launch()
+void E2eTest::launch(const std::vector<std::string> &args)
 {
     if (running()) {
         ADD_FAILURE() << "launch() while the game still runs";
@@ -266,7 +266,9 @@ void E2eTest::launch()
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, (logs + "/stderr.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    game_pid = spawn({QUARNEL_BINARY}, child_environment(), &actions);
+    std::vector<std::string> argv{QUARNEL_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    game_pid = spawn(argv, child_environment(), &actions);
     posix_spawn_file_actions_destroy(&actions);
     game_status = -1;
     window.clear();

@@ -43,7 +43,8 @@ public:
     // Starts QUARNEL_BINARY in dir with DISPLAY and SDL_AUDIODRIVER=dummy;
     // stdout and stderr go to files. A game left from an earlier launch in
     // the same test must have exited first.
-    void launch();
+    // args follow the program name.
+    void launch(const std::vector<std::string> &args = {});
     bool running() const;
     // Waits for the game to end; its exit code, 128 + signal when a signal
     // ended it, or -1 when it still runs after timeout_ms.

@@ -35,14 +35,19 @@ struct RouteRoom {
     std::vector<Exit> exits;
 };
 
-// The route through the whole game, from the courtyard to the last boss.
+// Every room of the world: the route through the whole game, from the
+// courtyard to the last boss, and the loading yard beside the storehouse,
+// which lies open to it along its whole east side so that none of the pack
+// standing by that side is pushed out of the storehouse.
 const std::vector<RouteRoom> &route()
 {
+    static const std::vector<int> yard_side = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     static const std::vector<RouteRoom> rooms = {
         {0, 0, {{NORTH, {10, 11}, true}}},
         {0, -1, {{SOUTH, {10, 11}, false}, {WEST, {5, 6}, true}, {EAST, {5, 6}, true}}},
         {-1, -1, {{EAST, {5, 6}, false}}},
-        {1, -1, {{WEST, {5, 6}, false}, {NORTH, {10, 11}, true}}},
+        {1, -1, {{WEST, {5, 6}, false}, {NORTH, {10, 11}, true}, {EAST, yard_side, false}}},
+        {2, -1, {{WEST, yard_side, false}}},
         {1, -2, {{SOUTH, {10, 11}, false}, {NORTH, {8, 9, 10}, false}}},
         {1, -3, {{SOUTH, {8, 9, 10}, false}, {WEST, {9, 10}, false}}},
         {0, -3, {{EAST, {9, 10}, false}, {NORTH, {14, 15}, false}}},
@@ -220,10 +225,32 @@ TEST_F(MapsTest, BordersAreClosedExceptTheRoutesExitsWhichMatchOnBothSides)
     }
 }
 
+// A player walks 45 pixels into a room at the end of a scroll: the two
+// cells inside every exit cell are floor, or the walls would push the
+// player straight back out (a stalagmite once did so under the fence).
+TEST_F(MapsTest, EveryExitOpensOntoFloor)
+{
+    for (const RouteRoom &rr : route()) {
+        const Room &r = room(rr.x, rr.y);
+        for (const Exit &e : rr.exits) {
+            int dx, dy;
+            step_of(opposite(e.side), dx, dy);
+            for (int k : e.cells) {
+                int col = 0, row = 0;
+                border_cell(e.side, k, col, row);
+                for (int depth = 1; depth <= 2; depth++)
+                    EXPECT_EQ(r.solid[cell(col + dx * depth, row + dy * depth)], 0)
+                        << room_name(rr.x, rr.y) << " behind exit cell (" << col << ", " << row << ")";
+            }
+        }
+    }
+}
+
 // Everything a new game places must stand free: the player and the bosses
 // on open floor, the enemies too, or overlapping nothing but border walls,
 // which the first frame's push-out moves them off (the columns along the
-// west and east walls, and the rows just above a south wall).
+// west and east walls, and the rows just above a south wall), and that
+// push-out keeps every one of them in its own room, where it takes part.
 TEST_F(MapsTest, DefaultWorldStandsOnOpenFloor)
 {
     objects.clear();
@@ -260,15 +287,10 @@ TEST_F(MapsTest, DefaultWorldStandsOnOpenFloor)
             resolve_walls(px, py, size, size);
         EXPECT_FALSE(box_hits_solid(px, py, size, size))
             << "enemy record " << i << " at (" << o.x << ", " << o.y << ") stays in a wall";
-        // A box whose centre lies beyond the middle of a border cell is pushed
-        // outward, out of the room (local x 625 in the storehouse); no room
-        // can help that. Every other push must keep the enemy at home.
-        float cx = lx + size * 0.5f, cy = ly + size * 0.5f;
-        bool beyond_middle = cx > (float)(ROOM_WIDTH - 16) || cx < 16.0f ||
-                             cy > (float)(ROOM_HEIGHT - 16) || cy < 16.0f;
-        if (!beyond_middle) {
-            EXPECT_TRUE(room_of(px, py) == rc) << "enemy record " << i << " is pushed out of its room";
-        }
+        // A border wall whose middle the box's centre has passed would push it
+        // out of the room (the storehouse's column at local x 625 reaches past
+        // the east edge); there the border must be open.
+        EXPECT_TRUE(room_of(px, py) == rc) << "enemy record " << i << " is pushed out of its room";
     }
     EXPECT_EQ(enemies_checked, 331);
 }
@@ -387,6 +409,18 @@ struct WorldSearch {
         }
     }
 
+    // True when a player standing on reachable cells only would pick up a
+    // 32 x 32 pickup at world (x, y): its centre comes within 32 pixels of
+    // the pickup's centre.
+    bool collects(float x, float y)
+    {
+        for (float py = y - 32.0f; py <= y + 32.0f; py += 4.0f)
+            for (float px = x - 32.0f; px <= x + 32.0f; px += 4.0f)
+                if (std::hypot(px - x, py - y) < 32.0f && reaches_box(px, py))
+                    return true;
+        return false;
+    }
+
     // True when the 32 x 32 box at world (x, y) lies on reachable cells only.
     bool reaches_box(float x, float y)
     {
@@ -404,8 +438,8 @@ struct WorldSearch {
 
 } // namespace
 
-// From the start, with the doors open, every book a boss drops lies on
-// reachable floor: the way leads through every boss room in turn.
+// From the start, with the doors open, every book a boss drops can be picked
+// up from reachable floor: the way leads through every boss room in turn.
 TEST_F(MapsTest, EveryBookDropIsReachableFromTheStart)
 {
     objects.clear();
@@ -435,7 +469,7 @@ TEST_F(MapsTest, EveryBookDropIsReachableFromTheStart)
         {"book of slot 4", (float)(b4.x + 64 + 200), (float)(b4.y + 64 + 30)},
     };
     for (const Drop &d : drops)
-        EXPECT_TRUE(search.reaches_box(d.x, d.y)) << d.what << " at (" << d.x << ", " << d.y << ")";
+        EXPECT_TRUE(search.collects(d.x, d.y)) << d.what << " at (" << d.x << ", " << d.y << ")";
 
     // Every room of the route is walked through.
     for (const RouteRoom &r : route()) {

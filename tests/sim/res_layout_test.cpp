@@ -60,6 +60,49 @@ TEST(ResLayout, OverlayIsClearOverTheRoomAndSolidOverTheStrip)
     SDL_FreeSurface(s);
 }
 
+static void rgba_at(SDL_Surface *s, int x, int y, Uint8 *rgba)
+{
+    Uint32 p = ((Uint32 *)s->pixels)[y * (s->pitch / 4) + x];
+    SDL_GetRGBA(p, s->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+}
+
+// Text is tinted by its colour (red damage figures over any floor), so every
+// stroke of the 37 glyphs is white and has a dark ring on each side within
+// its own cell: no stroke meets the floor directly. Strokes on a cell's edge
+// have their ring in no other cell, because the next cell is another glyph.
+TEST(ResLayout, FontStrokesAreWhiteAndRingedInsideTheirCells)
+{
+    SDL_Surface *s = IMG_Load(res_path("font.png").c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_LockSurface(s);
+    for (int g = 0; g < 37; g++) {
+        int cx = (g % 16) * 8, cy = (g / 16) * 8;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                Uint8 p[4];
+                rgba_at(s, cx + x, cy + y, p);
+                if (p[3] != 255 || p[0] != 255)
+                    continue;
+                ASSERT_EQ(p[1] + p[2], 2 * 255) << "glyph " << g << " stroke at " << x << "," << y;
+                const int side[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+                for (const auto &d : side) {
+                    int nx = x + d[0], ny = y + d[1];
+                    if (nx < 0 || ny < 0 || nx > 7 || ny > 7)
+                        continue;
+                    Uint8 n[4];
+                    rgba_at(s, cx + nx, cy + ny, n);
+                    bool stroke = n[3] == 255 && n[0] == 255;
+                    bool ring = n[3] >= 128 && n[0] < 64 && n[1] < 64 && n[2] < 64;
+                    EXPECT_TRUE(stroke || ring)
+                        << "glyph " << g << ": the stroke at " << x << "," << y
+                        << " meets the floor at " << nx << "," << ny;
+                }
+            }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+}
+
 TEST(ResLayout, SoundsAre16Bit44kHz)
 {
     const char *names[] = {"snd_potion.wav", "snd_hurt_spark.wav", "snd_flames.wav",

@@ -9,6 +9,11 @@
 #include "image.h"
 
 // text.cpp
+// The font sheet's three kinds of pixel besides clear ones: white strokes,
+// the dark ring round them and the fainter corners of that ring.
+constexpr Col kFontStroke{255, 255, 255, 255};
+constexpr Col kFontRing{10, 6, 14, 176};
+constexpr Col kFontCorner{10, 6, 14, 112};
 Img make_font(void);
 
 // tile_table.cpp

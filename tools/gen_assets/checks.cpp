@@ -82,7 +82,8 @@ static void check_sizes(const std::vector<Picture> &ps)
     }
 }
 
-// White glyphs in cells 0..36, nothing after; every glyph inked.
+// Glyphs in cells 0..36, nothing after; every glyph inked with white
+// strokes, and the dark ring only right beside a stroke of its own cell.
 static void check_font(const Img &f)
 {
     for (int i = 0; i < 256; ++i) {
@@ -90,9 +91,23 @@ static void check_font(const Img &f)
         expect(i < font8x8::kSheetGlyphs - 1 ? !clear : clear,
                "font.png: cell " + std::to_string(i) + (clear ? " empty" : " not empty"));
     }
-    for (const Col &c : f.px)
-        expect(c.a == 0 || (c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255),
-               "font.png: a pixel neither clear nor white");
+    auto same = [](Col a, Col b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x) {
+            Col c = f.get(x, y);
+            if (c.a == 0 || same(c, kFontStroke))
+                continue;
+            bool ring = same(c, kFontRing) || same(c, kFontCorner);
+            bool beside = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    beside = beside || (nx / 8 == x / 8 && ny / 8 == y / 8 &&
+                                        same(f.get(nx, ny), kFontStroke));
+                }
+            expect(ring && beside, "font.png: pixel " + std::to_string(x) + "," +
+                                       std::to_string(y) + " is neither clear, stroke nor ring");
+        }
 }
 
 // Ground tiles opaque, "no tile" clear.

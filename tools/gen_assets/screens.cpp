@@ -89,10 +89,6 @@ Img make_win(void)
     return im;
 }
 
-struct Line {
-    std::string key, text;
-};
-
 Img make_instructions(void)
 {
     Img im(640, 480);
@@ -108,75 +104,115 @@ Img make_instructions(void)
         for (int cy : {22, 457})
             ellipse_shade(im, cx + 0.5f, cy + 0.5f, 3.5f, 3.5f, kRed,
                           [](float u, float v) { return 0.3f + 0.7f * dome_light(u, v); });
-    big_text(im, 320 - big_text_width("how to play", 4, 2) / 2, 28, "how to play", 4, kRed, kInk, 2,
+    big_text(im, 320 - big_text_width("how to play", 3, 2) / 2, 24, "how to play", 3, kRed, kInk, 2,
              alpha(kInk, 0.3f), 2, 2);
-    const Col ink = hex(0x3a2418), head = kRed[2], keyc = kRed[3];
-    // Left column: the quest and the books.
-    int lx = 40, y = 84;
-    text(im, lx, y, "your quest", 2, head);
-    for (int x = lx; x < lx + 262; ++x)
-        im.set(x, y + 18, kParch[2]);
-    y += 28;
-    const char *quest[] = {"collect the five books of power.",  "defeat the three guardians.",
-                           "clear a room of its enemies",       "to open its doors.",
-                           "the oil book opens the east door.", "potions heal your wounds.",
-                           "the fence lets you pass only",      "while your shield is up."};
-    for (const char *l : quest) {
-        text(im, lx, y, l, 1, ink);
-        y += 13;
-    }
-    y += 12;
-    text(im, lx, y, "the books", 2, head);
-    for (int x = lx; x < lx + 262; ++x)
-        im.set(x, y + 18, kParch[2]);
+    // Dark brown and dark red on light parchment: both keep a strong contrast
+    // at the window's own size, where every letter is 8 pixels.
+    const Col ink = hex(0x2e1c12), head = kRed[2], name = hex(0x6a1418);
+    const int lh = 12;  // line height of the small text
+    auto heading = [&](int x, int y, const char *t, int w) {
+        text(im, x, y, t, 2, head);
+        for (int i = x; i < x + w; ++i) {
+            im.set(i, y + 18, kParch[1]);
+            im.set(i, y + 19, kParch[5]);
+        }
+    };
+
+    // Left column: the books, then the three ways to fight.
+    const int lx = 34, lw = 280;
+    int y = 62;
+    heading(lx, y, "the five books", lw);
     y += 26;
     struct BookLine {
-        int item;
-        const char *a;
-        const char *b;
+        const char *title, *a, *b;
     };
-    const BookLine books[] = {{0, "1 fire: a stream of flame", "from your hands."},
-                              {2, "3 oil: throw oil. fire", "sets it alight."},
-                              {3, "4 shield: blocks all harm", "while you hold z."}};
-    for (const BookLine &bl : books) {
-        blit_over(im, make_item(bl.item), lx - 4, y - 4);
-        text(im, lx + 34, y + 2, bl.a, 1, ink);
-        text(im, lx + 34, y + 15, bl.b, 1, ink);
-        y += 38;
+    const BookLine books[5] = {
+        {"1 fire", "hold z for a stream of fire.", ""},
+        {"2 a book with no spell", "you need it to win.", ""},
+        {"3 oil", "hold z to throw oil. fire", "sets the oil alight."},
+        {"4 shield", "while z is held, enemies and", "the fence can't hurt you."},
+        {"5 a book with no spell", "you need it to win.", ""},
+    };
+    for (int i = 0; i < 5; ++i) {
+        mini_book(im, lx, y, i);
+        text(im, lx + 26, y, books[i].title, 1, name);
+        text(im, lx + 26, y + lh, books[i].a, 1, ink);
+        text(im, lx + 26, y + 2 * lh, books[i].b, 1, ink);
+        y += *books[i].b ? 3 * lh + 5 : 2 * lh + 7;
     }
-    // Right column: every key.
-    int rx = 330;
-    y = 84;
-    text(im, rx, y, "keys", 2, head);
-    for (int x = rx; x < rx + 272; ++x)
-        im.set(x, y + 18, kParch[2]);
-    y += 28;
-    const Line keys[] = {{"arrows", "walk"},
-                         {"z", "cast the selected book"},
-                         {"1 to 5", "select a book slot"},
-                         {"return", "choose in the menu"},
-                         {"escape", "leave the game to the menu,"},
-                         {"", "quit from the menu,"},
-                         {"", "leave this screen"},
-                         {"f3", "room editor on and off:"},
-                         {"", "left button paints floor,"},
-                         {"", "right button decorations,"},
-                         {"", "middle button walls,"},
-                         {"", "wheel chooses the tile"},
-                         {"f5", "reload the pictures"},
-                         {"f6", "save the room and the game"}};
-    for (const Line &l : keys) {
-        if (!l.key.empty()) {
-            y += 4;
-            text(im, rx, y, l.key, 1, keyc);
-        }
-        text(im, rx + 64, y, l.text, 1, ink);
-        y += 13;
+    y += 4;
+    heading(lx, y, "how to fight", lw);
+    y += 26;
+    const std::vector<std::vector<const char *>> tricks = {
+        {"your aim stays where you face", "while z is held: walk back from",
+         "a pack and keep casting at it."},
+        {"throw oil on a pack, then set", "it alight with fire."},
+        {"hold the shield to pass the", "fence and to live through a", "crowd."},
+    };
+    for (size_t i = 0; i < tricks.size(); ++i) {
+        // A small flame marks each trick.
+        draw_flame(im, lx + 5.5f, y + 8.0f, 3.0f, 8.0f);
+        for (size_t k = 0; k < tricks[i].size(); ++k)
+            text(im, lx + 16, y + static_cast<int>(k) * lh, tricks[i][k], 1, ink);
+        y += static_cast<int>(tricks[i].size()) * lh + 6;
     }
+
+    // Right column: every key, the gamepad and what is good to know.
+    const int rx = 336, rw = 268, kx = rx + 64;
+    y = 62;
+    heading(rx, y, "keys", rw);
+    y += 26;
+    const std::pair<const char *, const char *> keys[] = {
+        {"arrows", "walk"},
+        {"z", "cast the selected book"},
+        {"1 - 5", "select a book"},
+        {"return", "choose in the menu"},
+        {"escape", "go back, or quit"},
+        {"f3", "room editor on and off"},
+        {"f5", "reload the pictures"},
+        {"f6", "save the room and game"},
+        {"f9 f10", "smaller or larger window"},
+        {"f11", "full screen on and off"},
+        {"m", "sound on and off"},
+    };
+    for (const auto &k : keys) {
+        text(im, rx, y, k.first, 1, name);
+        text(im, kx, y, k.second, 1, ink);
+        y += lh;
+    }
+    y += 6;
+    heading(rx, y, "gamepad", rw);
+    y += 26;
+    const std::pair<const char *, const char *> pad[] = {
+        {"d-pad, stick", "walk"},          {"face button", "cast"}, {"shoulders", "change book"},
+        {"start", "choose"},               {"back", "go back"},
+    };
+    for (const auto &k : pad) {
+        text(im, rx, y, k.first, 1, name);
+        text(im, rx + 104, y, k.second, 1, ink);
+        y += lh;
+    }
+    y += 6;
+    heading(rx, y, "good to know", rw);
+    y += 26;
+    const char *notes[] = {"potions heal you.",
+                           "books and cleared rooms save",
+                           "the game.",
+                           "clear a room to open its doors.",
+                           "the oil book opens the east door.",
+                           "the guardians drop four books:",
+                           "own all five to win."};
+    for (const char *l : notes) {
+        text(im, rx, y, l, 1, ink);
+        y += lh;
+    }
+
     // Footer.
-    for (int x = 60; x < 580; ++x)
-        im.set(x, 420, kParch[2]);
-    text_centered(im, 320, 432, "press escape to return", 2, kRed[3], alpha(kParch[3], 0.9f));
+    for (int x = 60; x < 580; ++x) {
+        im.set(x, 428, kParch[1]);
+        im.set(x, 429, kParch[5]);
+    }
+    text_centered(im, 320, 438, "press escape to return", 2, kRed[2], alpha(kParch[4], 0.9f));
     return im;
 }
 
@@ -222,19 +258,32 @@ Img make_overlay(void)
         im.set(x, 476, hex(0x2a2436));
     for (int y = 421; y < 477; ++y)
         im.set(191, y, hex(0x2a2436));
-    text(im, 146, 422, "health", 1, kParch[4]);
-    // The health trough.
-    rect(im, 195, 419, 250, 14, kInk);
-    gold_frame(im, 194, 418, 445, 433, 1);
-    rect(im, 196, 420, 248, 12, hex(0x1a0c10));
-    for (int x = 196; x < 444; ++x) {
-        im.set(x, 420, hex(0x0a0408));
-        im.set(x, 431, hex(0x3a1c20));
+    text(im, 138, 422, "health", 1, kParch[4]);
+    // The health trough: the game fills x 196..443, y 420..431 with red, so
+    // the trough is exactly that and the frame lies all round it outside.
+    const int bx0 = 196, bx1 = 443, by0 = 420, by1 = 431;
+    rect(im, bx0, by0, bx1 - bx0 + 1, by1 - by0 + 1, hex(0x1a0c10));
+    for (int x = bx0; x <= bx1; ++x) {
+        im.set(x, by0, hex(0x0a0408));
+        im.set(x, by1, hex(0x3a1c20));
     }
-    for (int y = 420; y < 432; ++y)
-        im.set(196, y, hex(0x0a0408));
-    for (int x = 205; x < 444; x += 10)
+    for (int y = by0; y <= by1; ++y)
+        im.set(bx0, y, hex(0x0a0408));
+    for (int x = 205; x < bx1; x += 10)
         im.set(x, 425, hex(0x2a1418));  // tick marks
+    // The frame: a dark joint, a bright gold bevel lit from the upper left,
+    // and a dark edge, three pixels round the trough.
+    for (int y = by0 - 3; y <= by1 + 3; ++y)
+        for (int x = bx0 - 3; x <= bx1 + 3; ++x) {
+            int d = std::max(std::max(bx0 - x, x - bx1), std::max(by0 - y, y - by1));
+            if (d <= 0)
+                continue;
+            bool lit = x < bx0 || y < by0;
+            im.set(x, y, d == 2 ? (lit ? kGold[5] : kGold[3]) : kInk);
+        }
+    for (int x : {bx0 - 2, bx1 + 2})
+        for (int y : {by0 - 2, by1 + 2})
+            im.set(x, y, kGold[6]);
     // Five book sockets.
     for (int i = 0; i < 5; ++i) {
         int x0 = 196 + 50 * i, x1 = 244 + 50 * i, y0 = 434, y1 = 476;

@@ -141,15 +141,61 @@ void big_text(Img &im, int x, int y, const std::string &s, int k, const Ramp &fi
         }
 }
 
+// The sheet's digits are a row shorter than the font's (rows 1..6), so the
+// outline closes round them inside the cell: damage figures are digits and
+// must read over every floor.
+static const char *const kSheetDigits[10][6] = {
+    {"..####..", ".#...##.", ".#..#.#.", ".#.#..#.", ".##...#.", "..####.."},
+    {"...#....", "..##....", ".#.#....", "...#....", "...#....", ".#####.."},
+    {"..####..", ".#....#.", "....##..", "..##....", ".#......", ".######."},
+    {"..####..", ".#....#.", "...###..", "......#.", ".#....#.", "..####.."},
+    {"....##..", "...#.#..", "..#..#..", ".#...#..", ".######.", ".....#.."},
+    {".######.", ".#......", ".#####..", "......#.", ".#....#.", "..####.."},
+    {"..####..", ".#......", ".#####..", ".#....#.", ".#....#.", "..####.."},
+    {".######.", "......#.", ".....#..", "....#...", "...#....", "...#...."},
+    {"..####..", ".#....#.", "..####..", ".#....#.", ".#....#.", "..####.."},
+    {"..####..", ".#....#.", ".#....#.", "..#####.", "......#.", "..####.."},
+};
+
+static bool sheet_lit(char c, int x, int y)
+{
+    if (c >= '0' && c <= '9')
+        return y >= 1 && y <= 6 && kSheetDigits[c - '0'][y - 1][x] == '#';
+    return font8x8::lit(c, x, y);
+}
+
+// The game tints the sheet with its text colour (red damage figures, black
+// menu labels, the white message line), so strokes are white and the ring
+// round them is dark: tinted strokes keep their colour and the ring carries
+// them over light and dark floors alike. The ring is part see-through so
+// black labels, where stroke and ring tint alike, stay letters and do not
+// run together into a bar.
 Img make_font(void)
 {
     Img sheet(128, 128);
     for (int i = 0; i < font8x8::kSheetGlyphs; ++i) {
         int cx = (i % 16) * 8, cy = (i / 16) * 8;
+        char c = font8x8::kSheetOrder[i];
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                if (font8x8::lit(font8x8::kSheetOrder[i], x, y))
-                    sheet.set(cx + x, cy + y, Col{255, 255, 255, 255});
+            for (int x = 0; x < 8; ++x) {
+                if (sheet_lit(c, x, y)) {
+                    sheet.set(cx + x, cy + y, kFontStroke);
+                    continue;
+                }
+                // The ring stays inside the cell: neighbours beyond it are other glyphs.
+                bool side = false, corner = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if ((dx || dy) && nx >= 0 && ny >= 0 && nx < 8 && ny < 8 &&
+                            sheet_lit(c, nx, ny))
+                            (dx && dy ? corner : side) = true;
+                    }
+                if (side)
+                    sheet.set(cx + x, cy + y, kFontRing);
+                else if (corner)
+                    sheet.set(cx + x, cy + y, kFontCorner);
+            }
     }
     return sheet;
 }

@@ -9,16 +9,20 @@
 
 void tile_threshold(Img &t)
 {
-    // One big worn sill stone framed by a dark joint and an inlaid border line.
+    // One big worn sill stone in the closed door's iron frame: an open door
+    // is the same frame with the gate gone, light and bare where the closed
+    // one is dark and barred.
     each_px(CELL, CELL, [&](int x, int y) {
         int e = std::min(std::min(x, y), std::min(CELL - 1 - x, CELL - 1 - y));
+        if (e < 2) {
+            t.set(x, y, ramp_at(kIron, e == 0 ? 0.0f : 0.3f, x, y, 0.4f));
+            return;
+        }
         float cx = (x - 15.5f) / 16, cy = (y - 15.5f) / 16;
         float wear = clamp01(1 - (cx * cx * 1.6f + cy * cy * 1.6f));
         float v = 0.62f + 0.16f * wear + (fbm(x / 8.0f, y / 8.0f, 4, 3, 77) - 0.5f) * 0.18f;
-        if (e == 0)
-            v = 0.1f;
-        else if (e == 1)
-            v = (x == 1 || y == 1) && x < CELL - 2 && y < CELL - 2 ? 0.95f : 0.45f;
+        if (e == 2)
+            v = (x == 2 || y == 2) && x < CELL - 3 && y < CELL - 3 ? 0.95f : 0.45f;
         else if (e == 4)
             v -= 0.22f;
         else if (e == 5)

@@ -1,5 +1,5 @@
 // Ground tiles that rooms mark as solid: brick, stone blocks, rock, crystal,
-// hedges, trees, a palisade and the barred door.
+// hedges, trees, a palisade and the locked gate of a closed door.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -130,55 +130,69 @@ void tile_palisade(Img &t)
 
 void tile_door(Img &t)
 {
-    // A heavy planked door in a stone frame, bound with iron and barred by a beam.
+    // A locked iron gate: black dark behind heavy bars, in a dark stone frame,
+    // with a bright gold padlock. It must read as "shut" at a glance on every
+    // floor and beside every wall, so it is the darkest tile with the
+    // brightest spot of the atlas.
     each_px(CELL, CELL, [&](int x, int y) {
         int e = std::min(std::min(x, y), std::min(CELL - 1 - x, CELL - 1 - y));
-        if (e < 3) {
-            float v = e == 0 ? 0.1f : (e == 1 ? 0.7f : 0.45f);
-            if (x > CELL - 4 || y > CELL - 4)
-                v -= 0.2f;
-            t.set(x, y, ramp_at(kStone, v, x, y, 0.4f));
+        if (e < 2) {
+            float v = e == 0 ? 0.0f : 0.3f;
+            t.set(x, y, ramp_at(kIron, v, x, y, 0.4f));
             return;
         }
-        int lx = (x - 3) % 6;
-        float v = 0.36f + (h01((x - 3) / 6, 0, 8) - 0.5f) * 0.12f +
-                  (vnoise2(x / 1.5f, y / 6.0f, 0, 0, 8) - 0.5f) * 0.18f;
-        if (lx == 0)
-            v = 0.05f;
-        else if (lx == 1)
-            v += 0.12f;
-        else if (lx == 5)
-            v -= 0.12f;
-        t.set(x, y, ramp_at(kWood, v, x, y, 0.4f));
+        float v = 0.02f + 0.04f * h01(x, y, 8);
+        t.set(x, y, ramp_at(kRock, v, x, y, 0.2f));
     });
-    // Iron bands with rivets.
-    for (int by : {6, 23}) {
-        for (int x = 3; x < CELL - 3; ++x) {
+    // Upright bars, lit from the left.
+    for (int bx : {4, 10, 19, 25})
+        for (int y = 2; y < CELL - 2; ++y) {
+            t.set(bx - 1, y, kInk);
+            t.set(bx, y, kIron[6]);
+            t.set(bx + 1, y, kIron[4]);
+            t.set(bx + 2, y, kIron[2]);
+            t.set(bx + 3, y, hex(0x050308));
+        }
+    // Cross bands with rivets where they meet the bars.
+    for (int by : {5, 24}) {
+        for (int x = 2; x < CELL - 2; ++x) {
+            t.set(x, by - 1, kInk);
             t.set(x, by, kIron[5]);
             t.set(x, by + 1, kIron[3]);
             t.set(x, by + 2, kIron[1]);
+            t.set(x, by + 3, hex(0x050308));
         }
-        for (int x = 5; x < CELL - 3; x += 6) {
-            t.set(x, by + 1, kIron[6]);
-            t.set(x + 1, by + 2, kInk);
+        for (int bx : {4, 10, 19, 25}) {
+            t.set(bx + 1, by, kIron[6]);
+            t.set(bx + 1, by + 1, kBone[5]);
         }
     }
-    // The bar: a thick beam resting in two iron brackets.
-    for (int y = 13; y < 19; ++y)
-        for (int x = 1; x < CELL - 1; ++x) {
-            float v = y == 13 ? 0.85f : (y == 18 ? 0.15f : 0.62f - (y - 14) * 0.06f);
-            t.set(x, y, ramp_at(kWood, v + (h01(x, y, 88) - 0.5f) * 0.08f, x, y, 0.3f));
+    // The padlock: an iron shackle over a gold body with a black keyhole.
+    for (int y = 9; y < 16; ++y)
+        for (int x = 11; x < 21; ++x) {
+            float u = (x - 15.5f) / 4.5f, v = (y - 14.0f) / 5.0f;
+            float r = u * u + v * v;
+            if (r > 1.0f || (y < 14 && r < 0.3f) || y >= 14)
+                continue;
+            t.set(x, y, r > 0.62f ? kIron[6] : kIron[3]);
         }
-    for (int x = 1; x < CELL - 1; ++x)
-        t.set(x, 19, kInk);
-    for (int bx : {6, 23}) {
-        rect(t, bx, 12, 3, 8, kIron[3]);
-        rect(t, bx, 12, 3, 1, kIron[6]);
-        rect(t, bx, 19, 3, 1, kIron[1]);
-        t.set(bx + 1, 15, kIron[6]);
-    }
-    // A heavy ring and lock plate.
-    rect(t, 14, 20, 4, 3, kIron[4]);
-    t.set(15, 21, kInk);
-    t.set(16, 21, kInk);
+    for (int y = 13; y < 24; ++y)
+        for (int x = 9; x < 23; ++x) {
+            int ex = std::min(x - 9, 22 - x), ey = std::min(y - 13, 23 - y);
+            if (ex == 0 && ey == 0)
+                continue;
+            Col c;
+            if (ex == 0 || ey == 0)
+                c = kInk;
+            else {
+                float lv = 0.55f + 0.35f * (1 - (x - 9) / 13.0f) * (1 - (y - 13) / 10.0f) +
+                           (ey == 1 ? 0.3f : 0) - (ey == 9 || ex == 12 ? 0.3f : 0);
+                c = ramp_at(kGold, lv, x, y, 0.5f);
+            }
+            t.set(x, y, c);
+        }
+    rect(t, 15, 16, 2, 3, kInk);
+    rect(t, 15, 19, 2, 1, hex(0x050308));
+    t.set(15, 20, kInk);
+    t.set(16, 20, kInk);
 }
