@@ -1,11 +1,15 @@
-// Arbitrary bytes as the saved game: objects.bin is written with them, the
-// title menu's "start game" loads it, builds the world and reads the
-// player's room from a fixed maps/, a few hundred frames are played, and
-// the game is saved. Any crash, sanitizer report, unsound index or file
-// that will not load back is a finding.
+// Arbitrary bytes as the saved game, loaded from memory as load_objects
+// loads the bytes of objects.bin: the world is built and the player's room
+// read from a fixed maps/, as the title menu's "start game" does; one frame
+// is played, so that every part of the world meets what was loaded, and the
+// game is saved and loaded back, in memory. Any crash, sanitizer report,
+// unsound index or save that will not load back is a finding.
 //
-// The bytes past the last whole record (which loading ignores) are the
-// input: one byte per frame, repeated (see apply_input_byte).
+// The first byte past the last whole record (which loading ignores) is the
+// frame's input (see apply_input_byte). Long play is the soak test's: each
+// frame of a full world costs about as much as loading it, so a frame more
+// would halve the inputs tried. Rooms are not written here (room_fuzz covers
+// that), so every input meets the same maps/.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,18 +25,13 @@
 #include "game/build_world.h"
 #include "game/live_world.h"
 #include "game/play_update.h"
+#include "game/start_game.h"
 
 namespace {
 
-const int FRAMES = 240;
+const int FRAMES = 1;
 // Used when the file ends on a whole record: walk about and cast.
 const uint8_t DEFAULT_INPUT[] = {0x02, 0x12, 0x12, 0x18, 0x04, 0x81, 0x11, 0x98};
-
-struct RoomFile {
-    std::string name;
-    std::string bytes;
-};
-std::vector<RoomFile> fixed_maps;
 
 std::string slurp(const std::string &path)
 {
@@ -48,34 +47,14 @@ std::string slurp(const std::string &path)
     return out;
 }
 
-void spit(const std::string &path, const void *data, size_t size)
+void spit(const std::string &path, const std::string &bytes)
 {
     FILE *f = fopen(path.c_str(), "wb");
-    if (f == NULL) {
+    if (f == NULL || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
         perror(path.c_str());
         abort();
     }
-    if (size > 0 && fwrite(data, 1, size, f) != size)
-        abort();
     fclose(f);
-}
-
-// The game writes rooms it leaves; every run starts from the same maps/.
-void restore_maps(void)
-{
-    DIR *d = opendir("maps");
-    if (d != NULL) {
-        std::vector<std::string> names;
-        while (dirent *e = readdir(d)) {
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        }
-        closedir(d);
-        for (const std::string &n : names)
-            unlink(("maps/" + n).c_str());
-    }
-    for (const RoomFile &r : fixed_maps)
-        spit("maps/" + r.name, r.bytes.data(), r.bytes.size());
 }
 
 [[noreturn]] void finding(const std::string &what)
@@ -88,29 +67,32 @@ void restore_maps(void)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // The source tree's rooms, kept in memory.
+    // The source tree's rooms, copied once into the scratch maps/.
     std::string source = std::string(QUARNEL_SOURCE_DIR) + "/maps";
+    std::vector<std::string> names;
     DIR *d = opendir(source.c_str());
     if (d == NULL) {
         perror(source.c_str());
         abort();
     }
     while (dirent *e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        fixed_maps.push_back(RoomFile{e->d_name, slurp(source + "/" + e->d_name)});
+        if (e->d_name[0] != '.')
+            names.push_back(e->d_name);
     }
     closedir(d);
+    std::vector<std::string> rooms;
+    for (const std::string &n : names)
+        rooms.push_back(slurp(source + "/" + n));
 
     enter_scratch_dir(argc, argv, "objects-fuzz");
+    for (size_t i = 0; i < names.size(); i++)
+        spit("maps/" + names[i], rooms[i]);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     reset_all_globals();
-    restore_maps();
-    spit("objects.bin", data, size);
 
     const uint8_t *tail = data + size / OBJECT_RECORD_SIZE * OBJECT_RECORD_SIZE;
     size_t tail_size = size % OBJECT_RECORD_SIZE;
@@ -119,10 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         tail_size = sizeof DEFAULT_INPUT;
     }
 
-    if (choose_menu_entry(MENU_START_GAME) != 0)
-        finding("start game failed on a plain file of " + std::to_string(size) + " bytes");
-    if (screen_mode != MODE_PLAY)
-        finding("start game did not start play");
+    // "start game" with these bytes as objects.bin.
+    if (load_objects_from_memory(data, size) != 0)
+        finding("loading " + std::to_string(size) + " bytes failed");
+    start_loaded_game();
+    screen_mode = MODE_PLAY;
+    game_started = false;  // no room is written: the next input meets the same maps/
     size_t list_size = objects.size();
     std::vector<StaleShot> stale;
     std::string problem = world_problem(list_size, stale);
@@ -140,15 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     if (screen_mode == MODE_PLAY && player.health > 0.0f) {
-        if (save_game() != 0)
-            finding("save_game failed");
-        std::string saved = slurp("objects.bin");
-        if (saved.size() != list_size * OBJECT_RECORD_SIZE)
-            finding("saved " + std::to_string(saved.size()) + " bytes for " +
-                    std::to_string(list_size) + " records");
-        // What was saved loads back, whole and complete.
+        // What save_game writes loads back, whole and complete.
+        std::vector<ObjectRecord> saved = records_to_save();
+        if (saved.size() != list_size)
+            finding("saving " + std::to_string(saved.size()) + " records for " +
+                    std::to_string(list_size));
         clear_world();
-        if (load_objects() != 0 || objects.size() != list_size)
+        if (load_objects_from_memory((const uint8_t *)saved.data(),
+                                     saved.size() * OBJECT_RECORD_SIZE) != 0 ||
+            objects.size() != list_size)
             finding("the save did not load back");
     }
     return 0;

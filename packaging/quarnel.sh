@@ -5,6 +5,7 @@
 # everything relative to its working directory (res/, maps/, objects.bin).
 # So the player gets a folder of their own,
 #   ${QUARNEL_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quarnel}
+# (XDG_DATA_HOME only when it is an absolute path)
 # made on the first run: its pictures and sounds are refreshed from the
 # installation on every run, room files are copied only when the folder has
 # none of that name yet, and objects.bin is never touched, so the player's
@@ -23,37 +24,75 @@ prefix=$(dirname "$(dirname "$(readlink -f "$self")")")
 binary=${QUARNEL_BINARY:-$prefix/lib/quarnel/quarnel}
 data=${QUARNEL_DATA:-$prefix/share/quarnel}
 
+# XDG_DATA_HOME counts only when it is an absolute path.
+case ${XDG_DATA_HOME:-} in
+  /*) data_home=$XDG_DATA_HOME ;;
+  *) data_home=${HOME:+$HOME/.local/share} ;;
+esac
+
 case ${1:-} in
   -h|--help)
     echo "usage: quarnel"
-    echo "Plays in ${QUARNEL_DIR:-${XDG_DATA_HOME:-\$HOME/.local/share}/quarnel} (set QUARNEL_DIR to play elsewhere)."
+    echo "Plays in ${QUARNEL_DIR:-${data_home:-\$HOME/.local/share}/quarnel} (set QUARNEL_DIR to play elsewhere)."
     exit 0
     ;;
 esac
 
-if [ -z "${HOME:-}" ] && [ -z "${XDG_DATA_HOME:-}" ] && [ -z "${QUARNEL_DIR:-}" ]; then
-  echo "quarnel: neither HOME nor XDG_DATA_HOME is set; no folder to play in" >&2
+if [ -z "${QUARNEL_DIR:-}" ] && [ -z "$data_home" ]; then
+  echo "quarnel: neither HOME nor an absolute XDG_DATA_HOME is set; no folder to play in" >&2
   exit 1
 fi
-play_dir=${QUARNEL_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quarnel}
+play_dir=${QUARNEL_DIR:-$data_home/quarnel}
 
 if [ ! -x "$binary" ] || [ ! -d "$data/res" ]; then
   echo "quarnel: the game is not installed completely (looked for $binary and $data/res)" >&2
   exit 1
 fi
 
-# Without a display SDL would fall back to drawing in the terminal.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "quarnel: no DISPLAY is set; the game needs a graphical session" >&2
-  exit 1
-fi
+# The game asks SDL for its X11 driver unless SDL_VIDEODRIVER names another,
+# so it needs an X display that answers.
+case ${SDL_VIDEODRIVER:-x11} in
+  x11)
+    if [ -z "${DISPLAY:-}" ]; then
+      echo "quarnel: no DISPLAY is set; the game needs a graphical session" >&2
+      exit 1
+    fi
+    if command -v xdpyinfo >/dev/null 2>&1 &&
+      ! timeout 10 xdpyinfo >/dev/null 2>&1; then
+      echo "quarnel: the display $DISPLAY does not answer; the game needs a graphical session" >&2
+      exit 1
+    fi
+    ;;
+esac
 
-mkdir -p "$play_dir/res" "$play_dir/maps"
-cp -R "$data/res/." "$play_dir/res/"
+# One folder at a time, so that a failure is told once.
+for dir in "$play_dir" "$play_dir/res" "$play_dir/maps"; do
+  mkdir -p -- "$dir"
+done
+# res/ is ours, refreshed on every run: a link there (the folder or any
+# file in it) or a pipe is replaced, never written through or waited on.
+if [ -L "$play_dir/res" ]; then
+  rm -f -- "$play_dir/res"
+  mkdir -- "$play_dir/res"
+fi
+for file in "$data"/res/*; do
+  [ -f "$file" ] || continue
+  target=$play_dir/res/$(basename "$file")
+  if [ -L "$target" ] || { [ -e "$target" ] && [ ! -f "$target" ]; }; then
+    rm -f -- "$target"
+  fi
+  cp -- "$file" "$target"
+done
+# Rooms are the player's: copied only under a name that holds nothing yet,
+# not even a link to nothing.
 for room_file in "$data"/maps/*; do
   [ -f "$room_file" ] || continue
   target=$play_dir/maps/$(basename "$room_file")
-  [ -e "$target" ] || cp "$room_file" "$target"
+  if [ -L "$target" ] && [ ! -e "$target" ]; then
+    echo "quarnel: maps/$(basename "$room_file") is a link to nothing; left as it is" >&2
+    continue
+  fi
+  [ -e "$target" ] || cp -- "$room_file" "$target"
 done
 
 cd "$play_dir"

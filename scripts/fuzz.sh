@@ -7,18 +7,28 @@
 #   bash scripts/fuzz.sh                 60 s per target
 #   bash scripts/fuzz.sh --quick         20 s per target (the test command)
 #   bash scripts/fuzz.sh --seconds N     N seconds per target
-#   bash scripts/fuzz.sh --target NAME   only objects_fuzz or room_fuzz
+#   bash scripts/fuzz.sh --target NAME   only that target (see TARGETS below)
 #
-# Exits non-zero when the build fails or any target finds a fault.
+# Prints each target's executions and their rate. Exits non-zero when the
+# build fails or any target finds a fault.
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 cd "$root" || exit 1
 seconds=60
-targets=(objects_fuzz room_fuzz)
+
+# Every target (fuzz/NAME.cpp): the folder of its seeds under fuzz/corpus/
+# and the largest input worth trying. A new target is one more line.
+declare -A SEEDS MAX_LEN
+target_is() { SEEDS[$1]=$2; MAX_LEN[$1]=$3; TARGETS+=("$1"); }
+TARGETS=()
+target_is objects_fuzz objects 90000   # a saved game: 337 records and a tail
+target_is room_fuzz room 12000         # a room file: 788 bytes, or more or less
+target_is demo_fuzz demo 20000         # a recorded demo
+targets=("${TARGETS[@]}")
 
 usage() {
-  sed -n '2,12s/^# \{0,1\}//p' "$0"
+  sed -n '2,13s/^# \{0,1\}//p' "$0"
 }
 
 while [[ $# -gt 0 ]]; do
@@ -66,11 +76,9 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 failed=()
 for target in "${targets[@]}"; do
-  case $target in
-    objects_fuzz) seeds=objects; max_len=90000 ;;
-    room_fuzz) seeds=room; max_len=12000 ;;
-    *) echo "fuzz.sh: no target '$target'" >&2; exit 2 ;;
-  esac
+  [[ -n ${SEEDS[$target]:-} ]] || { echo "fuzz.sh: no target '$target' (${TARGETS[*]})" >&2; exit 2; }
+  seeds=${SEEDS[$target]}
+  max_len=${MAX_LEN[$target]}
   corpus=$build/corpus/$seeds
   findings=$build/findings/$target
   log=$build/$target.log
@@ -80,8 +88,10 @@ for target in "${targets[@]}"; do
     -rss_limit_mb=2560 -close_fd_mask=1 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" "$root/fuzz/corpus/$seeds" >"$log" 2>&1
   status=$?
-  grep -E '^stat::number_of_executed_units|^stat::new_units_added|^Done [0-9]+ runs' "$log" |
-    sed 's/^/   /'
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+  added=$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -n 1)
+  echo "   $target: ${runs:-?} executions in ${seconds}s (${rate:-?} a second), ${added:-?} new inputs kept"
   if [[ $status -ne 0 ]]; then
     echo "fuzz.sh: $target found a fault (exit $status); input in $findings/:" >&2
     ls -1 "$findings" >&2

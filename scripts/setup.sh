@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   libgl1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev zlib1g-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
   clang libclang-rt-dev dpkg-dev
 )
 

@@ -20,3 +20,13 @@ void update_boss2(void);
 void draw_boss2(void);
 void update_boss4(void);
 void draw_boss4(void);
+
+// The lightning is drawn as five bolts, each moved by an offset taken from
+// the game's generator in the draw. The draw and a frame run without a
+// window both take them here, so both keep the generator in step; false
+// (and nothing taken) when no lightning shows.
+const int BOLT_COUNT = 5;
+struct BoltOffsets {
+    float x[BOLT_COUNT], y[BOLT_COUNT];
+};
+bool roll_boss4_bolts(BoltOffsets &bolts);

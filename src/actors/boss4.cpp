@@ -24,7 +24,6 @@ static const int BOSS4_SECOND_BOOK = book_kind(SLOT_FIFTH_BOOK);
 static const int32_t BOOK_OFFSET_X = 200;
 static const int32_t BOOK_SPACING_Y = 30;
 
-static const int BOLT_COUNT = 5;
 // Bolts jitter by up to half this many pixels either way.
 static const float BOLT_JITTER = 5.0f;
 // Where the bolts leave the sprite, from its top-left corner.
@@ -94,6 +93,17 @@ static float bolt_offset(void)
     return ((float)random15() / 32767.0f - 0.5f) * BOLT_JITTER;
 }
 
+bool roll_boss4_bolts(BoltOffsets &bolts)
+{
+    if (boss4.health == 0.0f || !boss4.lightning)
+        return false;
+    for (int i = 0; i < BOLT_COUNT; i++) {
+        bolts.x[i] = bolt_offset();
+        bolts.y[i] = bolt_offset();
+    }
+    return true;
+}
+
 void draw_boss4(void)
 {
     if (boss4.health == 0.0f)
@@ -101,7 +111,8 @@ void draw_boss4(void)
     draw_image(tex_boss4, float_to_int(boss4.x), float_to_int(boss4.x + boss4.w),
                float_to_int(boss4.y), float_to_int(boss4.y + boss4.h));
     draw_boss_health_bar(boss4);
-    if (!boss4.lightning)
+    BoltOffsets bolts;
+    if (!roll_boss4_bolts(bolts))
         return;
 
     float x0 = boss4.x + BOLT_ORIGIN_X;
@@ -114,10 +125,8 @@ void draw_boss4(void)
     // Each bolt is the same straight line moved as a whole, so the five
     // flicker side by side from frame to frame.
     for (int i = 0; i < BOLT_COUNT; i++) {
-        float ox = bolt_offset();
-        float oy = bolt_offset();
-        glVertex2f(x0 + ox, y0 + oy);
-        glVertex2f(x1 + ox, y1 + oy);
+        glVertex2f(x0 + bolts.x[i], y0 + bolts.y[i]);
+        glVertex2f(x1 + bolts.x[i], y1 + bolts.y[i]);
     }
     glEnd();
 }

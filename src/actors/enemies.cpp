@@ -229,6 +229,15 @@ void remove_dead_enemies(void)
     }
 }
 
+void animate_enemy(Enemy &e)
+{
+    if (e.vx == 0.0f && e.vy == 0.0f) {
+        e.anim_time = 0.0f;
+        e.frame = 0;
+    }
+    e.frame = float_to_int(e.anim_time / WALK_FRAME_SECONDS) % 4;
+}
+
 void draw_enemy(Enemy &e)
 {
     int row = 0;
@@ -241,11 +250,7 @@ void draw_enemy(Enemy &e)
     else if (e.face_y == 1)
         row = 3;
 
-    if (e.vx == 0.0f && e.vy == 0.0f) {
-        e.anim_time = 0.0f;
-        e.frame = 0;
-    }
-    e.frame = float_to_int(e.anim_time / WALK_FRAME_SECONDS) % 4;
+    animate_enemy(e);
 
     // A hit enemy blinks: three frames shown, three hidden.
     if (float_to_int(e.hurt_timer * 100.0f) % 2 != 0)

@@ -8,3 +8,5 @@ void move_enemies(void);
 void push_enemies_out_of_walls(void);
 void remove_dead_enemies(void);
 void draw_enemy(Enemy &e);
+// The walking picture, which only drawing moves on; called by draw_enemy.
+void animate_enemy(Enemy &e);

@@ -18,6 +18,11 @@ void draw_fence(void)
     draw_image_part(tex_fence, float_to_int(fence.x), float_to_int(fence.x + fence.w),
                     float_to_int(fence.y), float_to_int(fence.y + fence.h), 0.0f, 1.0f, t0,
                     t0 + 0.5f);
+    animate_fence();
+}
+
+void animate_fence(void)
+{
     // Only drawn time counts: a fence out of sight keeps its picture.
     fence.anim_time += FRAME_DT;
 }

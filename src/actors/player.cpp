@@ -261,6 +261,15 @@ static void draw_flames_and_oil(void)
     draw_oil_in_flight();
 }
 
+void animate_player(void)
+{
+    if (player.vx == 0.0f && player.vy == 0.0f)
+        player.anim_time = 0.0f;
+    player.frame = float_to_int(player.anim_time / WALK_FRAME_SECONDS) % 4;
+    if (input.key_cast)
+        player.frame = CAST_FRAME;
+}
+
 void draw_player(void)
 {
     // Facing down, the player's flames fly towards the viewer.
@@ -278,11 +287,7 @@ void draw_player(void)
     else
         row = 3;
 
-    if (player.vx == 0.0f && player.vy == 0.0f)
-        player.anim_time = 0.0f;
-    player.frame = float_to_int(player.anim_time / WALK_FRAME_SECONDS) % 4;
-    if (input.key_cast)
-        player.frame = CAST_FRAME;
+    animate_player();
 
     int px = float_to_int(std::floor(player.x + 0.5f));
     int py = float_to_int(std::floor(player.y + 0.5f));

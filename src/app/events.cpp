@@ -1,5 +1,6 @@
 #include "app/events.h"
 
+#include "app/demo.h"
 #include "app/desktop.h"
 #include "core/input_state.h"
 #include "core/screen_mode.h"
@@ -104,7 +105,8 @@ static void mouse_released(const SDL_MouseButtonEvent &event)
 int handle_events(void)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
+    // From the live queue, or from a demo while one plays.
+    while (demo_poll_event(&event) == 1) {
         int result = desktop_event(event);
         if (result != 0) {
             if (result < 0)

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/demo.h"
 #include "app/desktop.h"
 #include "app/options.h"
 #include "app/shell.h"
@@ -23,17 +24,23 @@ int main(int argc, char *argv[])
     case OPTIONS_PLAY:
         break;
     }
+    if (demo_options(argc, argv) != 0)
+        return 2;
+    if (demo_begin() < 0)
+        return 2;
     prepare_desktop(options);
     if (start_up() < 0)
         return 1;
     start_desktop();
     while (running) {
         Uint32 start = SDL_GetTicks();
+        demo_frame_begin();
         if (run_frame() < 0)
             return 1;
+        demo_frame_end();
         Uint32 delay = frame_delay(start, SDL_GetTicks());
-        if (delay > 0)
+        if (delay > 0 && demo_paced())
             SDL_Delay(delay);
     }
-    return 0;
+    return demo_end();
 }

@@ -4,7 +4,12 @@
 
 #include "media/view.h"
 
-const char *const USAGE_LINE = "usage: quarnel [--scale N] [--fullscreen | --windowed] [--help]";
+const char *const USAGE_LINE =
+    "usage: quarnel [--scale N] [--fullscreen | --windowed] "
+    "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV]] [--help]";
+
+// The demo's options, each with its file; app/demo reads them itself.
+static const char *const DEMO_OPTIONS[] = {"--record", "--play", "--timedemo", "--frame-times"};
 
 void print_help(FILE *out)
 {
@@ -12,11 +17,15 @@ void print_help(FILE *out)
             "%s\n"
             "Plays Quarnel in the current folder (res/, maps/, objects.bin, settings.txt).\n"
             "\n"
-            "  --scale N     show the 640 x 480 picture N times as large, N from 1 to 8\n"
-            "                (default: the largest that fits the desktop)\n"
-            "  --fullscreen  play on the whole screen, the picture centred\n"
-            "  --windowed    play in a window, whatever settings.txt says\n"
-            "  --help        show this and quit\n"
+            "  --scale N          show the 640 x 480 picture N times as large, N from 1\n"
+            "                     to 8 (default: the largest that fits the desktop)\n"
+            "  --fullscreen       play on the whole screen, the picture centred\n"
+            "  --windowed         play in a window, whatever settings.txt says\n"
+            "  --record FILE      play, and keep every frame's input in FILE\n"
+            "  --play FILE        play FILE back; Escape hands the game to you\n"
+            "  --timedemo FILE    play FILE back as fast as it goes, print the frame times\n"
+            "  --frame-times CSV  with --timedemo, one line per frame into CSV\n"
+            "  --help             show this and quit\n"
             "\n"
             "In play: F9 and F10 make the picture smaller and larger, F11 switches\n"
             "fullscreen, M mutes. These are kept in settings.txt; options given here\n"
@@ -30,6 +39,14 @@ static bool read_scale(const char *text, int &scale)
         return false;
     scale = text[0] - '0';
     return scale <= MAX_SCALE;
+}
+
+static bool is_demo_option(const char *arg)
+{
+    for (const char *option : DEMO_OPTIONS)
+        if (strcmp(arg, option) == 0)
+            return true;
+    return false;
 }
 
 OptionsResult parse_options(int argc, char **argv, Options &options, std::string &problem)
@@ -51,6 +68,8 @@ OptionsResult parse_options(int argc, char **argv, Options &options, std::string
                           (value ? std::string(", not '") + value + "'" : std::string());
                 return OPTIONS_BAD;
             }
+        } else if (is_demo_option(arg)) {
+            i++;  // its file; a missing one is the demo's to report
         } else {
             problem = std::string("unknown option '") + arg + "'";
             return OPTIONS_BAD;

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/events.h"
 #include "core/input_state.h"
@@ -21,9 +22,21 @@ void init_tables(void)
     clear_key_flags();
 }
 
+// Without a display it can open, SDL 1.2 tries its other drivers, which
+// draw in the text terminal (and leave it in a state of their own) and give
+// no OpenGL. X11 is the one that does here: ask for it unless the user has
+// chosen a driver, so that no display means one line and exit 1.
+static void choose_video_driver(void)
+{
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    if (driver == NULL || driver[0] == '\0')
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+}
+
 int start_up(void)
 {
     init_tables();
+    choose_video_driver();
     // Without a sound device SDL_Init fails for audio alone; the game then
     // starts without sound (open_sound below says why).
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0 && SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -47,33 +60,42 @@ int start_up(void)
     return 0;
 }
 
-static int run_mode(int32_t mode)
+// Without a window (seen false) the draws are left out, but not what the
+// play screen's draw changes in the world, so it goes on as on screen.
+static int run_mode(int32_t mode, bool seen)
 {
     switch (mode) {
     case MODE_MENU:
         if (menu_update() < 0)
             return -1;
-        return menu_draw();
+        return seen ? menu_draw() : 0;
     case MODE_PLAY:
         if (play_update() < 0)
             return -1;
-        return play_draw();
+        if (seen)
+            return play_draw();
+        play_draw_unseen();
+        return 0;
     case MODE_INSTRUCTIONS:
         instructions_update();
-        return instructions_draw();
+        return seen ? instructions_draw() : 0;
     default:
         return 0;
     }
 }
 
-int run_frame(void)
+static int run_frame_seen(bool seen)
 {
     if (handle_events() < 0) {
         printf("handle_events() failed\n");
         return -1;
     }
-    return run_mode(screen_mode) < 0 ? -1 : 0;
+    return run_mode(screen_mode, seen) < 0 ? -1 : 0;
 }
+
+int run_frame(void) { return run_frame_seen(true); }
+
+int run_frame_unseen(void) { return run_frame_seen(false); }
 
 Uint32 frame_delay(Uint32 start, Uint32 now)
 {

@@ -9,5 +9,8 @@ void init_tables(void);
 int start_up(void);
 // Reads events, runs the current mode's update and draw; -1 on failure.
 int run_frame(void);
+// The same frame without a window: no drawing, but what the draw changes
+// in the world (see play_draw_unseen) is changed.
+int run_frame_unseen(void);
 // Milliseconds to sleep after a frame that began at start (wrap-safe).
 Uint32 frame_delay(Uint32 start, Uint32 now);

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/memory_files.h"
 
 static int write_all(int fd, const unsigned char *data, size_t size)
 {
@@ -19,21 +22,47 @@ static int write_all(int fd, const unsigned char *data, size_t size)
     return 0;
 }
 
+// Root may write any file, but a file that nobody may write (mode 444) was
+// made read-only on purpose and is honoured as such.
+static bool may_write(const char *path, const struct stat &st)
+{
+    if (geteuid() == 0)
+        return (st.st_mode & 0222) != 0;
+    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
+
 int write_file_safely(const char *path, const void *data, size_t size)
 {
+    if (files_kept_in_memory())
+        return keep_file(path, data, size);
     char temp[512];
     int n = snprintf(temp, sizeof temp, "%s.tmp", path);
     if (n < 0 || (size_t)n >= sizeof temp)
-        return -1;
-    int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        return WRITE_FAILED;
+
+    struct stat old;
+    bool replacing = stat(path, &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && !may_write(path, old))
+        return WRITE_READ_ONLY;
+
+    // A file left by a save that was killed, or a link planted to send the
+    // save elsewhere: the entry itself goes. A pipe, a folder or a device
+    // there is not ours to remove, and O_EXCL then fails the save.
+    struct stat taken;
+    if (lstat(temp, &taken) == 0 && (S_ISREG(taken.st_mode) || S_ISLNK(taken.st_mode)))
+        unlink(temp);
+    // O_EXCL with O_NOFOLLOW: only a new file of our own is ever written;
+    // O_NONBLOCK: nothing can make the open wait.
+    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
-        return -1;
-    bool ok = write_all(fd, (const unsigned char *)data, size) == 0 && fsync(fd) == 0;
+        return WRITE_FAILED;
+    bool ok = !replacing || fchmod(fd, old.st_mode & 0777) == 0;
+    ok = ok && write_all(fd, (const unsigned char *)data, size) == 0 && fsync(fd) == 0;
     if (close(fd) != 0)
         ok = false;
     if (!ok || rename(temp, path) != 0) {
         unlink(temp);
-        return -1;
+        return WRITE_FAILED;
     }
     return 0;
 }

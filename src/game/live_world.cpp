@@ -37,6 +37,7 @@ WorldSnapshot capture_world(void)
     w.message_timer = message_timer;
     w.current_room = current_room;
     w.next_room = next_room;
+    w.unreadable_rooms = unreadable_rooms;
     w.transition_active = transition_active;
     w.transition_progress = transition_progress;
     w.transition_dx = transition_dx;
@@ -70,6 +71,7 @@ void restore_world(const WorldSnapshot &w)
     message_timer = w.message_timer;
     current_room = w.current_room;
     next_room = w.next_room;
+    unreadable_rooms = w.unreadable_rooms;
     transition_active = w.transition_active;
     transition_progress = w.transition_progress;
     transition_dx = w.transition_dx;
@@ -291,6 +293,12 @@ uint64_t world_hash(void)
     h.f32(message_timer);
     hash_room(h, current_room);
     hash_room(h, next_room);
+    // Nothing when there are none, so that a world with every room readable
+    // hashes as it did before the list existed (recorded demos keep it).
+    for (const RoomCoord &r : unreadable_rooms) {
+        h.i32(r.x);
+        h.i32(r.y);
+    }
     h.flag(transition_active);
     h.f32(transition_progress);
     h.i32(transition_dx);

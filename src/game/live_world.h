@@ -30,6 +30,7 @@ struct WorldSnapshot {
     float message_timer;
     // The rooms and the scroll between them.
     Room current_room, next_room;
+    std::vector<RoomCoord> unreadable_rooms;
     bool transition_active;
     float transition_progress;
     int32_t transition_dx, transition_dy;

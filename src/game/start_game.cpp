@@ -30,6 +30,12 @@ int start_saved_game(void)
         return -1;
     }
     printf("Loaded objects\n");
+    start_loaded_game();
+    return 0;
+}
+
+void start_loaded_game(void)
+{
     build_world();
     if (read_player_room() < 0) {
         // The save may put the player in a room nobody made yet: play on in
@@ -40,7 +46,6 @@ int start_saved_game(void)
         printf("Loaded map\n");
     }
     game_started = true;
-    return 0;
 }
 
 int start_new_game(void)

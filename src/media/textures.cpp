@@ -39,9 +39,13 @@ int load_texture(const char *path, uint32_t &texture)
     }
     SDL_FreeSurface(loaded);
 
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    texture = name;
+    // F5 uploads into the name already in use: copies of it (pickups hold
+    // the book pictures') stay valid, and no texture is left behind.
+    GLuint name = texture;
+    if (name == 0 || !glIsTexture(name)) {
+        glGenTextures(1, &name);
+        texture = name;
+    }
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -189,23 +193,47 @@ static std::vector<uint8_t> read_texture(uint32_t texture, int &w, int &h)
     return rgba;
 }
 
-// F5 calls this again. The names it replaces are not deleted: pickups on the
-// floor hold copies of the book textures and must keep drawing.
+// What load_textures found in the overlay and the tile atlas, for the
+// names they hold now.
+static void find_shortcuts(void)
+{
+    overlay_bands = OverlayBands();
+    opaque_ground_atlas = 0;
+    int w = 0, h = 0;
+    if (tex_overlay != 0) {
+        std::vector<uint8_t> rgba = read_texture(tex_overlay, w, h);
+        overlay_bands.texture = tex_overlay;
+        overlay_bands.width = w;
+        overlay_bands.height = h;
+        overlay_bands.bands = find_overlay_bands(rgba.data(), w, h);
+    }
+    if (tex_tiles != 0) {
+        std::vector<uint8_t> rgba = read_texture(tex_tiles, w, h);
+        opaque_ground_atlas = ground_tiles_opaque(rgba.data(), w, h) ? tex_tiles : 0;
+    }
+}
+
+// F5 calls this again: each picture goes into the texture name it already
+// has, so nothing is generated or deleted after start-up.
 int load_textures(void)
 {
-    for (const TextureFile &f : TEXTURE_FILES) {
-        if (load_texture(f.path, *f.texture) < 0)
-            return -1;
+    // Names of a GL context that is gone (a new video mode may bring a new
+    // one) mean nothing in this one: all are made afresh, so that no two
+    // pictures can come to share a name.
+    if (tex_font != 0 && !glIsTexture(tex_font)) {
+        for (const TextureFile &f : TEXTURE_FILES)
+            *f.texture = 0;
     }
-    // Looked for once here, so that the play screen blends no more pixels
-    // than change (llvmpipe's fill rate bounds the frame).
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba = read_texture(tex_overlay, w, h);
-    overlay_bands.texture = tex_overlay;
-    overlay_bands.width = w;
-    overlay_bands.height = h;
-    overlay_bands.bands = find_overlay_bands(rgba.data(), w, h);
-    rgba = read_texture(tex_tiles, w, h);
-    opaque_ground_atlas = ground_tiles_opaque(rgba.data(), w, h) ? tex_tiles : 0;
-    return 0;
+    int result = 0;
+    for (const TextureFile &f : TEXTURE_FILES) {
+        if (load_texture(f.path, *f.texture) < 0) {
+            result = -1;
+            break;
+        }
+    }
+    // Looked for here, so that the play screen blends no more pixels than
+    // change (llvmpipe's fill rate bounds the frame). A reload that stopped
+    // halfway may have replaced either picture: look again all the same.
+    find_shortcuts();
+    return result;
 }

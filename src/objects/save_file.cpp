@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/memory_files.h"
 #include "core/safe_write.h"
 #include "core/world_state.h"
 #include "objects/default_world.h"
@@ -98,7 +99,7 @@ int load_objects(void)
 {
     // O_NONBLOCK so that a pipe or device under the save's name cannot hang
     // the menu before it is found not to be a plain file.
-    int fd = open(SAVE_FILE_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open_kept(SAVE_FILE_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             load_defaults();
@@ -138,9 +139,13 @@ int load_objects(void)
         got += (size_t)n;
     }
     close(fd);
+    return load_objects_from_memory(bytes.data(), got);
+}
 
+int load_objects_from_memory(const unsigned char *bytes, size_t size)
+{
     // A trailing part shorter than a record is ignored.
-    size_t count = got / OBJECT_RECORD_SIZE;
+    size_t count = size / OBJECT_RECORD_SIZE;
     if (count == 0) {
         load_defaults();
         return 0;
@@ -148,7 +153,7 @@ int load_objects(void)
 
     printf("Loading objects from savegame %s\n", SAVE_FILE_NAME);
     objects.assign(count, ObjectRecord());
-    memcpy(objects.data(), bytes.data(), count * OBJECT_RECORD_SIZE);
+    memcpy(objects.data(), bytes, count * OBJECT_RECORD_SIZE);
     for (size_t i = 0; i < count; i++)
         sanitize_record(objects[i]);
     add_missing_records();
@@ -166,15 +171,10 @@ static void write_back_boss(std::vector<ObjectRecord> &list, const Boss &b)
     r.extra[0] = (uint8_t)(b.state & 0xff);
 }
 
-int save_game(void)
+std::vector<ObjectRecord> records_to_save(void)
 {
-    // Nothing to save before a game or after a game over; and a save in the
-    // frame of the player's death would make the saved game unplayable.
-    if (objects.empty() || !(player.health > 0.0f))
-        return -1;
-
-    // The live world goes into a copy first, so a failed write leaves both
-    // the list and the old file as they were.
+    // The live world goes into a copy, so a failed write leaves both the
+    // list and the old file as they were.
     std::vector<ObjectRecord> list = objects;
 
     write_back_boss(list, boss1);
@@ -204,8 +204,23 @@ int save_game(void)
         r.alive = e.dead == 0 ? 1 : 0;
         r.health = e.health;
     }
+    return list;
+}
 
-    if (write_file_safely(SAVE_FILE_NAME, list.data(), list.size() * sizeof(ObjectRecord)) != 0) {
+int save_game(void)
+{
+    // Nothing to save before a game or after a game over; and a save in the
+    // frame of the player's death would make the saved game unplayable.
+    if (objects.empty() || !(player.health > 0.0f))
+        return -1;
+
+    std::vector<ObjectRecord> list = records_to_save();
+    int result = write_file_safely(SAVE_FILE_NAME, list.data(), list.size() * sizeof(ObjectRecord));
+    if (result == WRITE_READ_ONLY) {
+        fprintf(stderr, "Save game %s is read-only; not saved\n", SAVE_FILE_NAME);
+        return -1;
+    }
+    if (result != 0) {
         fprintf(stderr, "Failed to write to file objects.bin (savegame)\n");
         return -1;
     }

@@ -197,6 +197,22 @@ static void draw_still_world(void)
     draw_damage_numbers();
 }
 
+void play_draw_unseen(void)
+{
+    // The things play_draw draws, in its order: while scrolling all of
+    // them, at rest those of the player's room.
+    bool all = transition_active;
+    for (size_t i = 0; i < enemies.size(); i++)
+        if (all || in_player_room(enemies[i].x, enemies[i].y))
+            animate_enemy(enemies[i]);
+    if (all || in_player_room(fence.x, fence.y))
+        animate_fence();
+    BoltOffsets bolts;
+    if (all || in_player_room(boss4.x, boss4.y))
+        roll_boss4_bolts(bolts);
+    animate_player();
+}
+
 int play_draw(void)
 {
     glClear(GL_COLOR_BUFFER_BIT);

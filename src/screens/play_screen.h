@@ -6,3 +6,10 @@ int play_draw(void);
 void draw_room(const Room &r);
 void draw_health_bar(void);
 void draw_inventory(void);
+
+// What play_draw changes in the world, without drawing: the walking
+// pictures of the player and the enemies, the fence's clock and the
+// lightning's offsets from the game's generator. A frame run without a
+// window calls it in place of play_draw, so its world stays the one the
+// player sees.
+void play_draw_unseen(void);

@@ -1,6 +1,9 @@
 // One room of the world grid, its file under maps/, and the room in play.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "core/world_state.h"
 
 const int ROOM_COLS = 20;
 const int ROOM_ROWS = 13;
@@ -31,8 +34,17 @@ void room_file_name(char *out, int32_t x, int32_t y);
 // the file cannot be opened (room untouched).
 int read_room(Room &room, int32_t x, int32_t y);
 
-// Writes current_room to its file, once a game has been started.
+// Writes current_room to its file, once a game has been started; never a
+// room whose file was there but could not be read (one line instead).
 void save_room(void);
+
+// The rooms whose file was there but could not be read as a room (a pipe, a
+// folder, a device, a file the player may not read) when they were last
+// read. They are played empty, and writing that empty room would replace
+// whatever is there, so they are never written. Each reading of a room
+// decides anew.
+extern std::vector<RoomCoord> unreadable_rooms;
+bool room_file_unreadable(int32_t x, int32_t y);
 
 // An empty room at (x, y): no tiles, no walls.
 void clear_room(Room &room, int32_t x, int32_t y);

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -578,4 +579,16 @@ void E2eTest::close_window()
     sync(x, False);
     close_display(x);
     // libX11 stays loaded: unloading it would leave its exit handlers dangling.
+}
+
+std::string display_without_a_server()
+{
+    for (int n = 900; n < 1000; n++) {
+        struct stat st;
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (stat(socket.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0)
+            return ":" + std::to_string(n);
+    }
+    return ":999";
 }

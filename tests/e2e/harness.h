@@ -109,3 +109,6 @@ private:
     std::vector<std::string> child_environment() const;
     void stop_xvfb();
 };
+
+// A display name (":N") with no X server behind it.
+std::string display_without_a_server();

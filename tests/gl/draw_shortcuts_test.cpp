@@ -86,13 +86,16 @@ TEST_F(GlDrawShortcuts, TheGamesPicturesAllowBothShortcuts)
     EXPECT_FALSE(overlay_bands.bands.empty());
     EXPECT_EQ(opaque_ground_atlas, tex_tiles);
 
-    // F5 loads new names; what is known follows them.
+    // F5 uploads into the same names and looks at the pictures again.
     uint32_t old_overlay = tex_overlay, old_tiles = tex_tiles;
+    overlay_bands = OverlayBands();
+    opaque_ground_atlas = 0;
     ASSERT_EQ(load_textures(), 0);
-    EXPECT_NE(tex_overlay, old_overlay);
+    EXPECT_EQ(tex_overlay, old_overlay);
+    EXPECT_EQ(tex_tiles, old_tiles);
     EXPECT_EQ(overlay_bands.texture, tex_overlay);
+    EXPECT_FALSE(overlay_bands.bands.empty());
     EXPECT_EQ(opaque_ground_atlas, tex_tiles);
-    EXPECT_NE(opaque_ground_atlas, old_tiles);
 }
 
 TEST_F(GlDrawShortcuts, EveryCommittedRoomDrawsTheSameAtRestAndScrolling)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -431,45 +432,104 @@ TEST_F(BadRoomTest, OddRoomFilesArePlayedInAndWrittenBackWhole)
     }
 }
 
-// A pipe under a room's name once made the game wait forever for a writer
-// when it started there or walked in; a folder was read as an empty room and
-// then could not be written. Both are now a room without a file: one line,
-// an empty room, and the thing left alone.
-TEST_F(BadRoomTest, PipeOrFolderUnderARoomsNameIsAMissingRoom)
+// A game started in room (0, 0) whose file is there but cannot be read as a
+// room: F6 there, a walk east into room (1, 0), which has no file, and F6
+// there. 0 when every step went as the player expects, else the step that
+// did not. Uses no test assertions, so that it can run in a child process.
+int play_from_a_room_that_cannot_be_read(void)
 {
-    for (bool pipe : {true, false}) {
-        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+    reset_game_globals();
+    if (choose_menu_entry(MENU_START_GAME) != 0 || screen_mode != MODE_PLAY)
+        return 1;
+    if (current_room.x != 0 || current_room.ground[10] != 0)
+        return 2;  // not the empty room (0, 0)
+    key_pressed(SDLK_F6);
+    if (strcmp(message_text, "game saved") != 0)
+        return 3;
+    Played p = play(200, std::vector<uint8_t>{0x02});
+    if (!p.problem.empty() || p.ended || current_room.x != 1)
+        return 4;
+    message_text[0] = '\0';
+    key_pressed(SDLK_F6);
+    if (strcmp(message_text, "game saved") != 0)
+        return 5;
+    return 0;
+}
+
+const char *const KEPT_ROOM_LINES =
+    "Failed to load map: maps/room0_0.bin\n"
+    "Room file maps/room0_0.bin could not be read; not writing over it\n"  // F6
+    "Failed to load map: maps/room1_0.bin\n"
+    "Room file maps/room0_0.bin could not be read; not writing over it\n"; // leaving it
+
+// A room file that is there but cannot be read as a room (a pipe once hung
+// the game; then it, a folder, a device or a file the player may not read
+// was played as a missing room and replaced by an empty one on leaving or
+// F6) is played as an empty room and never written: one line each time
+// instead. The game is still saved, and a room with no file is written.
+TEST_F(BadRoomTest, RoomFileThatCannotBeReadIsPlayedEmptyAndNeverWritten)
+{
+    std::string real = read_file(std::string(QUARNEL_SOURCE_DIR) + "/maps/room0_0.bin");
+    struct Case {
+        const char *what;
+        std::function<int(const char *)> make;
+        bool unprivileged;
+    } cases[] = {
+        {"a named pipe", [](const char *n) { return mkfifo(n, 0644); }, false},
+        {"a folder", [](const char *n) { return mkdir(n, 0755); }, false},
+        {"a link to a device", [](const char *n) { return symlink("/dev/null", n); }, false},
+        {"a link to itself", [](const char *n) { return symlink("room0_0.bin", n); }, false},
+        // Root reads any file: a user who is not root plays this one.
+        {"a room of mode 000",
+         [&](const char *n) {
+             write_file(n, real);
+             return chmod(n, 0);
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         reset_game_globals();
         unlink(SAVE_FILE_NAME);
+        unlink("maps/room1_0.bin");
+        ASSERT_EQ(c.make("maps/room0_0.bin"), 0) << strerror(errno);
+        struct stat before;
+        ASSERT_EQ(lstat("maps/room0_0.bin", &before), 0);
+
+        int result;
+        std::string err;
+        if (c.unprivileged) {
+            std::string why;
+            result = run_unprivileged(play_from_a_room_that_cannot_be_read,
+                                      dir.path() + "/child.err", &why);
+            if (result < 0) {
+                printf("skipped \"%s\": no unprivileged run: %s\n", c.what, why.c_str());
+                continue;
+            }
+            err = read_file(dir.path() + "/child.err");
+        } else {
+            alarm(30);  // a hang ends the test program instead of stalling it
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            result = play_from_a_room_that_cannot_be_read();
+            err = testing::internal::GetCapturedStderr();
+            testing::internal::GetCapturedStdout();
+            alarm(0);
+        }
+        EXPECT_EQ(result, 0) << "the step that went wrong";
+        EXPECT_EQ(err, KEPT_ROOM_LINES);
+
+        struct stat after;
+        ASSERT_EQ(lstat("maps/room0_0.bin", &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+        EXPECT_FALSE(file_exists("maps/room0_0.bin.tmp"));
+        EXPECT_EQ(read_file("maps/room1_0.bin").size(), (size_t)ROOM_FILE_SIZE);
+        EXPECT_EQ(read_file(SAVE_FILE_NAME).size(), 337 * REC);
         rmdir("maps/room0_0.bin");
         unlink("maps/room0_0.bin");
-        unlink("maps/room1_0.bin");
-        if (pipe) {
-            ASSERT_EQ(mkfifo("maps/room0_0.bin", 0644), 0);
-            ASSERT_EQ(mkfifo("maps/room1_0.bin", 0644), 0);
-        } else {
-            ASSERT_EQ(mkdir("maps/room0_0.bin", 0755), 0);
-            ASSERT_EQ(mkdir("maps/room1_0.bin", 0755), 0);
-        }
-        alarm(30);  // a hang ends the test program instead of stalling it
-        Said s = start_game();
-        ASSERT_EQ(s.result, 0);
-        EXPECT_EQ(s.err, "Failed to load map: maps/room0_0.bin\n");
-        EXPECT_EQ(current_room.x, 0);
-        EXPECT_EQ(current_room.ground[10], 0) << "an empty room, no door";
-
-        // East into room (1, 0), which is no file either.
-        testing::internal::CaptureStderr();
-        Played p = play(200, std::vector<uint8_t>{0x02});
-        std::string err = testing::internal::GetCapturedStderr();
-        alarm(0);
-        EXPECT_EQ(p.problem, "");
-        EXPECT_EQ(current_room.x, 1);
-        EXPECT_EQ(err.substr(0, err.find('\n') + 1), "Failed to load map: maps/room1_0.bin\n");
-        struct stat st;
-        ASSERT_EQ(stat("maps/room1_0.bin", &st), 0);
-        EXPECT_EQ(S_ISFIFO(st.st_mode), pipe);
-        EXPECT_EQ(S_ISDIR(st.st_mode), !pipe);
     }
 }
 

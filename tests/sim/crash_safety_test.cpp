@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -142,8 +143,9 @@ TEST_F(CrashSafetyTest, KilledWhileSavingLeavesTheOldOrTheNewFile)
 }
 
 // A file system of its own, 512 KiB, mounted over a directory for the life of
-// the test (root on Linux); or, where mounting is refused, writes sent to
-// /dev/full, which fails them with the same "no space left".
+// the test (root on Linux); or, where mounting is refused, a limit on the
+// size of the files this process writes, which fails the saves' writes the
+// same way (with "file too large" instead of "no space left").
 class FullDisk {
 public:
     explicit FullDisk(const std::string &dir) : dir_(dir)
@@ -157,6 +159,7 @@ public:
     }
     ~FullDisk()
     {
+        free_space();
         if (mounted_)
             umount2(dir_.c_str(), MNT_DETACH);
     }
@@ -167,9 +170,14 @@ public:
     void fill()
     {
         if (!mounted_) {
-            // The temporary files of the next saves lead to /dev/full.
-            ASSERT_EQ(symlink("/dev/full", (dir_ + "/" + OBJECTS_TEMP).c_str()), 0);
-            ASSERT_EQ(symlink("/dev/full", (dir_ + "/" + ROOM_TEMP).c_str()), 0);
+            // Smaller than a room: every save's write fails. SIGXFSZ would
+            // end the process; ignored, the write fails with EFBIG.
+            old_sigxfsz_ = signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit_), 0);
+            rlimit small = old_limit_;
+            small.rlim_cur = 512;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            limited_ = true;
             return;
         }
         int fd = open((dir_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -187,14 +195,20 @@ public:
     void free_space()
     {
         unlink((dir_ + "/filler").c_str());
-        unlink((dir_ + "/" + OBJECTS_TEMP).c_str());
-        unlink((dir_ + "/" + ROOM_TEMP).c_str());
+        if (limited_) {
+            setrlimit(RLIMIT_FSIZE, &old_limit_);
+            signal(SIGXFSZ, old_sigxfsz_);
+            limited_ = false;
+        }
     }
 
 private:
     std::string dir_;
     bool mounted_ = false;
     int mount_error_ = 0;
+    bool limited_ = false;
+    rlimit old_limit_ = rlimit();
+    sighandler_t old_sigxfsz_ = SIG_DFL;
 };
 
 // F6 on a full disk: both saves fail with their lines, "game saved" is not
@@ -204,7 +218,7 @@ TEST_F(CrashSafetyTest, FullDiskKeepsTheOldSaveAndSaysSo)
 {
     FullDisk disk(dir.path() + "/full");
     if (!disk.mounted())
-        printf("mounting a small file system failed (%s): writing to /dev/full instead\n",
+        printf("mounting a small file system failed (%s): limiting the file size instead\n",
                strerror(disk.mount_error()));
     ASSERT_EQ(chdir("full"), 0);
     ASSERT_EQ(mkdir("maps", 0755), 0);

@@ -29,6 +29,7 @@ void fill_world(void)
     show_message("game saved");
     random15();
     current_room.ground[5] = 3;
+    unreadable_rooms.push_back(RoomCoord{2, -3});
     transition_active = true;
     transition_dx = 1;
     editor_on = true;
@@ -46,6 +47,7 @@ TEST_F(LiveWorld, ResetGivesStartUpValues)
     EXPECT_EQ(player.x, 0.0f);
     EXPECT_EQ(message_timer, 0.0f);
     EXPECT_EQ(current_room.ground[5], 0);
+    EXPECT_TRUE(unreadable_rooms.empty());
     EXPECT_FALSE(transition_active || editor_on || game_started);
     EXPECT_EQ(editor_tile, 1);
     EXPECT_EQ(screen_mode, MODE_MENU);

@@ -4,7 +4,11 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <ftw.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/screen_mode.h"
@@ -119,4 +123,54 @@ Shot burning_shot_at(float x, float y)
     s.life = 10.0f;
     s.burning = true;
     return s;
+}
+
+static const uid_t NOBODY = 65534;
+
+static int give_to_nobody(const char *path, const struct stat *, int type, struct FTW *)
+{
+    return type == FTW_D ? lchown(path, NOBODY, NOBODY) : 0;
+}
+
+int run_unprivileged(const std::function<int(void)> &body, const std::string &err_path,
+                     std::string *why)
+{
+    bool drop = geteuid() == 0;
+    if (drop && nftw(".", give_to_nobody, 16, FTW_PHYS) != 0) {
+        *why = std::string("cannot hand the scratch folders to nobody: ") + strerror(errno);
+        return -1;
+    }
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child < 0) {
+        *why = std::string("fork: ") + strerror(errno);
+        return -1;
+    }
+    if (child == 0) {
+        if (drop && (setgroups(0, NULL) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+            _exit(200);
+        if (geteuid() == 0)
+            _exit(201);
+        int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null = open("/dev/null", O_WRONLY);
+        if (fd < 0 || dup2(fd, 2) < 0 || null < 0 || dup2(null, 1) < 0)
+            _exit(202);
+        int result = body();
+        fflush(stdout);
+        fflush(stderr);
+        _exit(result);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        *why = "the child did not end normally";
+        return -1;
+    }
+    int code = WEXITSTATUS(status);
+    if (code >= 200) {
+        *why = code == 202 ? "the child could not open " + err_path
+                           : std::string("the child could not drop root (setuid to nobody)");
+        return -1;
+    }
+    return code;
 }

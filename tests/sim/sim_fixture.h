@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/world_state.h"
@@ -36,6 +37,14 @@ private:
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &bytes);
 bool file_exists(const std::string &path);
+
+// Runs body in a forked child that is not root: as the user nobody when
+// this process is root (the working directory and the folders in it are
+// handed to nobody first; files stay whose they are), else as this user. The child's standard error goes to err_path.
+// Returns body's result, or -1 with the reason in why when no such child
+// could run it.
+int run_unprivileged(const std::function<int(void)> &body, const std::string &err_path,
+                     std::string *why);
 
 // A burning oil shot at (x, y): never at rest, with ten seconds to live.
 Shot burning_shot_at(float x, float y);

@@ -1,7 +1,14 @@
-// A whole game won from a new game on the shipped maps/, frame by frame,
-// by the script in winning_run.txt: only the keys a person would press, and
-// one play_update per frame. The simulation is deterministic, so the run
-// takes the same frames every time.
+// A whole game won from start-up on the shipped maps/, frame by frame, by the
+// script in winning_run.txt: the title menu's "new game", then only the keys
+// a person would press, as SDL events through handle_events, one frame as
+// the real game runs it (run_frame_unseen) at a time. The frames are
+// recorded as a demo by the game's own recorder, and the run stops in the
+// frame the fifth book is collected, which is the demo's last.
+//
+// The committed tests/winning_run.demo is made by this test:
+//   bash scripts/record_winning_demo.sh
+// (it runs it with QUARNEL_WRITE_DEMO set to that path). The simulation is
+// deterministic, so the run takes the same frames every time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,17 +21,14 @@
 
 #include "actors/boss.h"
 #include "actors/pickups.h"
+#include "app/demo.h"
 #include "app/events.h"
 #include "app/shell.h"
 #include "core/input_state.h"
+#include "core/safe_write.h"
 #include "core/screen_mode.h"
 #include "core/world_state.h"
-#include "game/build_world.h"
-#include "game/start_game.h"
 #include "game/play_update.h"
-#include "media/video.h"
-#include "objects/default_world.h"
-#include "objects/save_file.h"
 #include "sim_fixture.h"
 #include "world/collision.h"
 #include "world/room.h"
@@ -108,22 +112,73 @@ struct ScriptRun {
             }
     }
 
-    // One frame of play with these keys held.
+    bool won = false;   // the fifth book is owned: the run is over
+    Keys held;          // the keys pressed so far, as the game saw them
+    int pending_slot = -1;
+
+    bool going() const { return failure.empty() && !won; }
+
+    static void push_key(Uint8 type, SDLKey sym)
+    {
+        SDL_Event e = {};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        if (SDL_PushEvent(&e) != 0)
+            ADD_FAILURE() << "SDL_PushEvent: " << SDL_GetError();
+    }
+
+    static void push_change(bool was, bool now, SDLKey sym)
+    {
+        if (was != now)
+            push_key(now ? SDL_KEYDOWN : SDL_KEYUP, sym);
+    }
+
+    // One frame as the game runs it, recorded, with the events queued.
+    void frame_of_game(void)
+    {
+        demo_frame_begin();
+        if (run_frame_unseen() < 0)
+            fail("a frame failed");
+        demo_frame_end();
+        frame++;
+    }
+
+    // One frame of play with these keys held: the keys that changed are
+    // pressed or released, and a slot chosen since the last frame is
+    // selected with its number key.
     void step(const Keys &k)
     {
-        input.key_left = k.left;
-        input.key_right = k.right;
-        input.key_up = k.up;
-        input.key_down = k.down;
-        input.key_cast = k.cast;
+        if (!going())
+            return;
+        if (pending_slot >= 0) {
+            push_key(SDL_KEYDOWN, (SDLKey)(SDLK_1 + pending_slot));
+            push_key(SDL_KEYUP, (SDLKey)(SDLK_1 + pending_slot));
+            pending_slot = -1;
+        }
+        push_change(held.left, k.left, SDLK_LEFT);
+        push_change(held.right, k.right, SDLK_RIGHT);
+        push_change(held.up, k.up, SDLK_UP);
+        push_change(held.down, k.down, SDLK_DOWN);
+        push_change(held.cast, k.cast, SDLK_z);
+        held = k;
         float before = player.health;
-        play_update();
-        frame++;
+        frame_of_game();
         if (getenv("WINNING_RUN_VERBOSE") && player.health < before)
             printf("  hurt in frame %d at line %d: health %.3f, %zu boss shots about\n", frame, line_no,
                    player.health, boss_shots.size());
         if (screen_mode != MODE_PLAY)
             fail("the player died");
+        won = all_books_owned();
+    }
+
+    static bool all_books_owned(void)
+    {
+        for (int slot = 0; slot < BOOK_SLOTS; slot++)
+            if (inventory.books[slot].owned == 0)
+                return false;
+        return true;
     }
 
     float world_x(float local) const { return local + (float)(origin_x * ROOM_WIDTH); }
@@ -214,7 +269,7 @@ size_t condition_length(const std::vector<std::string> &w, size_t at)
 void hold_until(const std::vector<std::string> &w, size_t at, const Keys &keys)
 {
     int limit = max_frames(w, at + condition_length(w, at));
-    for (int i = 0; run.failure.empty(); i++) {
+    for (int i = 0; run.going(); i++) {
         bool holds = false;
         if (!condition(w, at, holds) || holds)
             return;
@@ -357,7 +412,7 @@ void steer_step(float wx, float wy, bool cast)
 // room on the way.
 bool walk_to(float tx, float ty, bool cast, int limit)
 {
-    for (int i = 0; run.failure.empty(); i++) {
+    for (int i = 0; run.going(); i++) {
         float dx = tx - player.x, dy = ty - player.y;
         if (!transition_active && std::fabs(dx) <= REACHED && std::fabs(dy) <= REACHED)
             return true;
@@ -514,7 +569,7 @@ void fight_until(const std::vector<std::string> &w, size_t at)
             hunt = (float)atof(w[i + 1].c_str());
     }
     int since_turn = 8;
-    for (int i = 0; run.failure.empty(); i++) {
+    for (int i = 0; run.going(); i++) {
         bool holds = false;
         if (!condition(w, at, holds) || holds)
             return;
@@ -595,7 +650,7 @@ void orbit(const std::vector<std::string> &w)
     if (target != nullptr)
         cast = true;
     int since_turn = 6;
-    for (int i = 0; run.failure.empty(); i++) {
+    for (int i = 0; run.going(); i++) {
         if (until) {
             bool holds = false;
             if (!condition(w, 5, holds) || holds)
@@ -631,7 +686,7 @@ void orbit(const std::vector<std::string> &w)
 
 void drink_potions(float below)
 {
-    while (run.failure.empty() && player.health < below) {
+    while (run.going() && player.health < below) {
         float cx = player.x + player.w * 0.5f, cy = player.y + player.h * 0.5f;
         int best = -1;
         float best_d = 1e30f;
@@ -649,7 +704,7 @@ void drink_potions(float below)
             return;
         size_t before = pickups.size();
         walk_to(pickups[(size_t)best].x, pickups[(size_t)best].y, false, 400);
-        if (pickups.size() == before && run.failure.empty()) {
+        if (pickups.size() == before && run.going()) {
             run.fail("walked onto a potion that was not collected");
             return;
         }
@@ -674,7 +729,9 @@ void perform(const std::vector<std::string> &w)
         run.origin_x = atoi(w[1].c_str());
         run.origin_y = atoi(w[2].c_str());
     } else if (a == "slot" && w.size() == 2) {
-        player.slot = atoi(w[1].c_str());
+        run.pending_slot = atoi(w[1].c_str());
+        if (run.pending_slot < 0 || run.pending_slot >= BOOK_SLOTS)
+            run.fail("no such slot");
     } else if (a == "face" && w.size() == 2) {
         const std::string &d = w[1];
         float dx = (d.find("left") != std::string::npos) ? -1.0f : (d.find("right") != std::string::npos) ? 1.0f : 0.0f;
@@ -700,7 +757,7 @@ void perform(const std::vector<std::string> &w)
             hold_until(w, 2, k);
         } else {
             int n = atoi(w[1].c_str());
-            for (int i = 0; i < n && run.failure.empty(); i++)
+            for (int i = 0; i < n && run.going(); i++)
                 run.step(k);
         }
     } else if (a == "fight" && w.size() >= 3 && w[1] == "until") {
@@ -735,32 +792,63 @@ void perform(const std::vector<std::string> &w)
     }
 }
 
-// The menu's "new game": an empty world filled with the default list, and
-// the room that holds the player read from maps/.
-void begin_new_game(void)
+// From start-up to play as a person does it: the left arrow turns "new
+// game" to the top of the ring, Return chooses it once the ring rests.
+void choose_new_game(void)
 {
-    ASSERT_EQ(start_new_game(), 0);
-    screen_mode = MODE_PLAY;
+    ScriptRun::push_key(SDL_KEYDOWN, SDLK_LEFT);
+    run.frame_of_game();
+    ScriptRun::push_key(SDL_KEYUP, SDLK_LEFT);
+    for (int i = 0; i < 24; i++)
+        run.frame_of_game();
+    ScriptRun::push_key(SDL_KEYDOWN, SDLK_RETURN);
+    run.frame_of_game();
+    ScriptRun::push_key(SDL_KEYUP, SDLK_RETURN);
+    run.frame_of_game();
 }
 
 class WinningRunTest : public SimTest {
 protected:
+    // Events travel through SDL's own queue, on its windowless driver.
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_NE(SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    void TearDown() override
+    {
+        demo_stop();
+        running = true;
+    }
+
     ScratchDir dir{false};
 };
 
 } // namespace
 
-TEST_F(WinningRunTest, ScriptWinsTheGameFromANewGame)
+TEST_F(WinningRunTest, ScriptWinsTheGameFromStartUp)
 {
     dir.copy_repo_folder("maps");
     std::ifstream script(std::string(QUARNEL_SOURCE_DIR) + "/tests/sim/winning_run.txt");
     ASSERT_TRUE(script.good()) << "tests/sim/winning_run.txt is missing";
+    SDL_Event drain;
+    while (SDL_PollEvent(&drain) == 1) {
+    }
     run = ScriptRun();
-    begin_new_game();
+    std::string demo_path = dir.path() + "/winning_run.demo";
+    const char *args[] = {"quarnel", "--record", demo_path.c_str()};
+    ASSERT_EQ(demo_options(3, (char **)args), 0);
+    ASSERT_EQ(demo_begin(), 0);
+
+    choose_new_game();
+    ASSERT_EQ(screen_mode, MODE_PLAY);
     ASSERT_EQ(player_room(), (RoomCoord{0, 0}));
 
     std::string line;
-    while (run.failure.empty() && std::getline(script, line)) {
+    while (run.going() && std::getline(script, line)) {
         run.line_no++;
         run.line = line;
         std::vector<std::string> w = split(line);
@@ -768,6 +856,7 @@ TEST_F(WinningRunTest, ScriptWinsTheGameFromANewGame)
             perform(w);
     }
     ASSERT_EQ(run.failure, "");
+    ASSERT_TRUE(run.won) << "the script ended before the fifth book";
 
     for (int slot = 0; slot < BOOK_SLOTS; slot++)
         EXPECT_NE(inventory.books[slot].owned, 0) << "book of slot " << slot;
@@ -777,5 +866,16 @@ TEST_F(WinningRunTest, ScriptWinsTheGameFromANewGame)
     EXPECT_EQ(boss1.state, BOSS1_DEAD);
     EXPECT_EQ(boss2.state, BOSS2_DEAD);
     EXPECT_EQ(boss4.state, BOSS4_DEAD);
-    printf("[winning run] won in %d frames (%.1f minutes of play)\n", run.frame, (float)run.frame / 3600.0f);
+    ASSERT_EQ(demo_end(), 0);
+    demo_stop();  // the folder is written again
+    Demo recorded;
+    ASSERT_EQ(read_demo(demo_path.c_str(), recorded), 0);
+    EXPECT_EQ(recorded.frames(), (uint32_t)run.frame);
+    printf("[winning run] won in frame %d (%.1f minutes of play)\n", run.frame, (float)run.frame / 3600.0f);
+
+    if (const char *keep = getenv("QUARNEL_WRITE_DEMO")) {
+        std::string bytes = read_file(demo_path);
+        ASSERT_EQ(write_file_safely(keep, bytes.data(), bytes.size()), 0) << keep;
+        printf("[winning run] demo written to %s (%zu bytes)\n", keep, bytes.size());
+    }
 }

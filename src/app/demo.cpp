@@ -1,0 +1,349 @@
+#include "app/demo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/events.h"
+#include "core/input_state.h"
+#include "core/memory_files.h"
+#include "core/screen_mode.h"
+#include "core/world_state.h"
+#include "game/live_world.h"
+#include "world/transition.h"
+
+namespace {
+
+DemoMode mode = DEMO_OFF;
+const char *demo_path = nullptr;
+const char *frame_times_path = nullptr;
+
+Demo demo;                 // the demo being played
+uint32_t frames_done = 0;  // frames finished since start-up
+uint32_t next_event = 0;   // the next event of the current frame, while playing
+uint32_t desync_frame = 0;
+
+// Recording: the temporary file, and this frame's events.
+std::string temp_path;
+FILE *out = nullptr;
+std::vector<DemoEvent> frame_events;
+bool write_failed = false;
+std::string write_problem;  // why, once write_failed is set
+
+// Timing: the start of the frame and what each frame cost and did.
+struct FrameRecord {
+    double ms, cpu_ms;
+    int32_t mode;
+    bool scrolling;
+    long saves;
+    size_t burning, enemies_here;
+    bool lightning;
+};
+timespec frame_start, frame_cpu_start;
+std::vector<FrameRecord> frame_records;
+long saves_before = 0;
+timespec run_start;
+
+double seconds_between(const timespec &a, const timespec &b)
+{
+    return (double)(b.tv_sec - a.tv_sec) + (double)(b.tv_nsec - a.tv_nsec) * 1e-9;
+}
+
+int usage(const char *why)
+{
+    fprintf(stderr, "quarnel: %s (use --record FILE, --play FILE or --timedemo FILE [--frame-times CSV])\n", why);
+    return 2;
+}
+
+// The first reason a recording cannot be kept wins.
+void write_error(const std::string &why)
+{
+    if (!write_failed)
+        write_problem = why;
+    write_failed = true;
+}
+
+void emit(const std::string &bytes)
+{
+    if (out != nullptr && !write_failed && fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+        write_error(strerror(errno));
+}
+
+// Escape hands the game over: the demo's held keys are let go, as if the
+// player had released them, and the live queue feeds the game again.
+void hand_over(void)
+{
+    printf("demo stopped at frame %u: the game is yours (the folder is still left as it was)\n",
+           (unsigned)frames_done);
+    const SDLKey held[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_z, SDLK_RETURN, SDLK_ESCAPE};
+    for (SDLKey k : held)
+        key_released(k);
+    input.mouse_left = input.mouse_right = input.mouse_middle = false;
+    mode = DEMO_OFF;
+}
+
+// While a demo plays, the live queue is emptied before each frame: only
+// Escape (in --play) and the window's close button act.
+void drain_live_events(void)
+{
+    SDL_Event e;
+    while (mode != DEMO_OFF && SDL_PollEvent(&e) == 1) {
+        if (e.type == SDL_QUIT)
+            running = false;
+        else if (mode == DEMO_PLAY && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
+            hand_over();
+    }
+}
+
+size_t burning_shots(void)
+{
+    size_t n = 0;
+    for (const Shot &s : shots)
+        n += s.burning ? 1 : 0;
+    return n;
+}
+
+size_t enemies_in_player_room(void)
+{
+    RoomCoord here = room_of(player.x, player.y);
+    size_t n = 0;
+    for (const Enemy &e : enemies)
+        n += room_of(e.x, e.y) == here ? 1 : 0;
+    return n;
+}
+
+double percentile(const std::vector<double> &sorted, double p)
+{
+    size_t rank = (size_t)std::ceil(p * (double)sorted.size());
+    return sorted[std::min(std::max(rank, (size_t)1), sorted.size()) - 1];
+}
+
+const char *mode_name(int32_t m)
+{
+    return m == MODE_MENU ? "menu" : m == MODE_PLAY ? "play" : m == MODE_INSTRUCTIONS ? "instructions" : "other";
+}
+
+void print_times(void)
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    double seconds = seconds_between(run_start, now);
+    std::vector<double> ms;
+    for (const FrameRecord &r : frame_records)
+        ms.push_back(r.ms);
+    std::sort(ms.begin(), ms.end());
+    printf("timedemo: %u frames in %.2f s, %.1f fps\n", (unsigned)frames_done, seconds,
+           seconds > 0.0 ? (double)frames_done / seconds : 0.0);
+    if (!ms.empty())
+        printf("timedemo: frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms; %zu frames over 16 ms\n",
+               percentile(ms, 0.50), percentile(ms, 0.99), ms.back(),
+               (size_t)(ms.end() - std::upper_bound(ms.begin(), ms.end(), 16.0)));
+    if (frame_times_path == nullptr)
+        return;
+    FILE *f = fopen(frame_times_path, "w");
+    if (f == nullptr) {
+        fprintf(stderr, "%s: %s\n", frame_times_path, strerror(errno));
+        return;
+    }
+    // cpu_ms counts every thread of the process (Mesa draws in threads of
+    // its own), not the X server's work.
+    fprintf(f, "frame,ms,cpu_ms,mode,scrolling,files_written,burning_shots,enemies_in_room,lightning\n");
+    for (size_t i = 0; i < frame_records.size(); i++) {
+        const FrameRecord &r = frame_records[i];
+        fprintf(f, "%zu,%.4f,%.4f,%s,%d,%ld,%zu,%zu,%d\n", i + 1, r.ms, r.cpu_ms, mode_name(r.mode),
+                r.scrolling ? 1 : 0,
+                r.saves, r.burning, r.enemies_here, r.lightning ? 1 : 0);
+    }
+    fclose(f);
+}
+
+} // namespace
+
+int demo_options(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        DemoMode m = a == "--record" ? DEMO_RECORD : a == "--play" ? DEMO_PLAY : a == "--timedemo" ? DEMO_TIMEDEMO : DEMO_OFF;
+        if (m == DEMO_OFF && a != "--frame-times")
+            continue;
+        if (i + 1 >= argc)
+            return usage((a + " needs a file").c_str());
+        if (m == DEMO_OFF) {
+            frame_times_path = argv[++i];
+            continue;
+        }
+        if (mode != DEMO_OFF)
+            return usage("only one of --record, --play and --timedemo");
+        mode = m;
+        demo_path = argv[++i];
+    }
+    if (frame_times_path != nullptr && mode != DEMO_TIMEDEMO)
+        return usage("--frame-times goes with --timedemo");
+    return 0;
+}
+
+int demo_begin(void)
+{
+    if (mode == DEMO_OFF)
+        return 0;
+    std::vector<DemoFileHash> files = hash_game_files();
+    if (mode == DEMO_RECORD) {
+        temp_path = std::string(demo_path) + ".tmp";
+        out = fopen(temp_path.c_str(), "wb");
+        if (out == nullptr) {
+            fprintf(stderr, "%s: cannot record: %s\n", temp_path.c_str(), strerror(errno));
+            return -1;
+        }
+        emit(encode_demo_header(files, 0));
+    } else {
+        if (read_demo(demo_path, demo) < 0)
+            return -1;
+        std::string differs = first_differing_file(demo.files, files);
+        if (!differs.empty()) {
+            fprintf(stderr, "%s: %s differs from the one it was recorded with (the rooms or the save changed: "
+                            "re-record the demo)\n", demo_path, differs.c_str());
+            return -1;
+        }
+        demo_start_playback(demo, mode);
+    }
+    keep_files_in_memory(true);
+    clock_gettime(CLOCK_MONOTONIC, &run_start);
+    return 0;
+}
+
+void demo_start_playback(const Demo &d, DemoMode m)
+{
+    if (&d != &demo)
+        demo = d;
+    mode = m;
+    frames_done = 0;
+    next_event = 0;
+    desync_frame = 0;
+    frame_records.clear();
+    clock_gettime(CLOCK_MONOTONIC, &run_start);
+}
+
+void demo_stop(void)
+{
+    if (out != nullptr) {
+        fclose(out);
+        out = nullptr;
+        unlink(temp_path.c_str());
+    }
+    mode = DEMO_OFF;
+    demo_path = frame_times_path = nullptr;
+    demo = Demo();
+    frames_done = next_event = desync_frame = 0;
+    write_failed = false;
+    write_problem.clear();
+    frame_records.clear();
+    keep_files_in_memory(false);
+}
+
+DemoMode demo_mode(void) { return mode; }
+uint32_t demo_frames_done(void) { return frames_done; }
+uint32_t demo_desync_frame(void) { return desync_frame; }
+
+bool demo_paced(void) { return mode != DEMO_TIMEDEMO; }
+
+void demo_frame_begin(void)
+{
+    if (mode == DEMO_PLAY || mode == DEMO_TIMEDEMO)
+        drain_live_events();
+    frame_events.clear();
+    saves_before = kept_file_writes();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &frame_cpu_start);
+    clock_gettime(CLOCK_MONOTONIC, &frame_start);
+}
+
+int demo_poll_event(SDL_Event *event)
+{
+    if (mode == DEMO_PLAY || mode == DEMO_TIMEDEMO) {
+        if (frames_done >= demo.frames() || next_event >= demo.first_event[frames_done + 1])
+            return 0;
+        *event = demo_event_to_sdl(demo.events[next_event++]);
+        return 1;
+    }
+    if (SDL_PollEvent(event) != 1)
+        return 0;
+    DemoEvent e;
+    if (mode == DEMO_RECORD && demo_event_from_sdl(*event, e)) {
+        // A frame holds at most 65535 events in the file; a recording that
+        // took more in one frame could not be replayed, so it is not kept.
+        if (frame_events.size() == 65535)
+            write_error("more events in one frame than a demo holds");
+        else
+            frame_events.push_back(e);
+    }
+    return 1;
+}
+
+void demo_frame_end(void)
+{
+    if (mode == DEMO_OFF)
+        return;
+    timespec now, cpu_now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_now);
+    frames_done++;
+    if (mode == DEMO_RECORD) {
+        bool check = frames_done % DEMO_CHECKPOINT_FRAMES == 0;
+        emit(encode_demo_frame(frame_events.data(), frame_events.size(), check, check ? world_hash() : 0));
+        return;
+    }
+    if (mode == DEMO_TIMEDEMO)
+        frame_records.push_back(FrameRecord{seconds_between(frame_start, now) * 1000.0,
+                                            seconds_between(frame_cpu_start, cpu_now) * 1000.0, screen_mode,
+                                            transition_active, kept_file_writes() - saves_before,
+                                            burning_shots(), enemies_in_player_room(), boss4.lightning});
+    uint32_t frames = demo.frames();
+    if (is_checkpoint_frame(frames_done, frames) && desync_frame == 0 &&
+        world_hash() != demo.checkpoints[checkpoint_index(frames_done, frames)]) {
+        desync_frame = frames_done;
+        printf("demo desync at frame %u\n", (unsigned)frames_done);
+    }
+    next_event = demo.first_event[std::min(frames_done, frames)];
+    // The recorded game ended here (its last frame held the quit, when it
+    // was quit): so does the replay.
+    if (frames_done >= frames)
+        running = false;
+}
+
+int demo_end(void)
+{
+    if (mode == DEMO_TIMEDEMO) {
+        print_times();
+        return desync_frame != 0 ? 3 : 0;
+    }
+    if (mode != DEMO_RECORD)
+        return 0;
+    emit(encode_demo_end(world_hash()));
+    std::string count;
+    for (int i = 0; i < 4; i++)
+        count.push_back((char)(frames_done >> (8 * i)));
+    if (!write_failed && (fflush(out) != 0 || fseek(out, DEMO_FRAMES_OFFSET, SEEK_SET) != 0))
+        write_error(strerror(errno));
+    emit(count);
+    if (fflush(out) != 0 || fsync(fileno(out)) != 0)
+        write_error(strerror(errno));
+    if (fclose(out) != 0)
+        write_error(strerror(errno));
+    out = nullptr;
+    if (!write_failed && rename(temp_path.c_str(), demo_path) != 0)
+        write_error(strerror(errno));
+    if (write_failed) {
+        fprintf(stderr, "%s: the demo could not be written: %s\n", demo_path, write_problem.c_str());
+        unlink(temp_path.c_str());
+        return 1;
+    }
+    printf("demo recorded: %u frames in %s\n", (unsigned)frames_done, demo_path);
+    return 0;
+}

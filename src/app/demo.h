@@ -1,0 +1,59 @@
+// Demos on the command line: record a game's input, play it back in the
+// window, or play it as fast as it goes and time every frame.
+//
+//   quarnel --record FILE     play, and keep every frame's input in FILE
+//   quarnel --play FILE       play FILE back at the normal pace; Escape
+//                             hands the game to the player
+//   quarnel --timedemo FILE   play FILE back without pacing and print the
+//                             frame times (--frame-times CSV also writes
+//                             one line per frame)
+//
+// A demo session keeps the files the game writes in memory (see
+// core/memory_files.h), so recording or playing never changes the folder
+// and a demo plays back in the folder it was recorded in.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "app/demo_file.h"
+
+enum DemoMode { DEMO_OFF, DEMO_RECORD, DEMO_PLAY, DEMO_TIMEDEMO };
+
+// The demo options of the command line; other arguments are left alone.
+// 0, or 2 after a usage line on standard error.
+int demo_options(int argc, char *argv[]);
+
+// Before start-up. Recording opens its temporary file and notes the rooms
+// and the save; playing reads the demo and checks them. 0, or -1 after one
+// line on standard error (the process then exits with 2, having written
+// nothing).
+int demo_begin(void);
+
+// Around every frame of the loop (run_frame or run_frame_unseen).
+void demo_frame_begin(void);
+void demo_frame_end(void);
+
+// Whether the frame loop waits out the rest of each 16 ms frame.
+bool demo_paced(void);
+
+// handle_events takes its events here: the live queue, or the demo's
+// events of the current frame while one plays.
+int demo_poll_event(SDL_Event *event);
+
+// After the frame loop: a recording is finished and renamed into place,
+// a timed run prints its figures. The process's exit code: 0, 1 when the
+// recording cannot be written, 3 when a timed run went out of step.
+int demo_end(void);
+
+// Plays an already read demo (mode DEMO_PLAY or DEMO_TIMEDEMO), without
+// checking the files: for tests that run frames themselves.
+void demo_start_playback(const Demo &demo, DemoMode mode);
+// Back to no demo: the options forgotten, a recording not finished is
+// dropped with its temporary file, the folder written again.
+void demo_stop(void);
+DemoMode demo_mode(void);
+// Frames played or recorded so far.
+uint32_t demo_frames_done(void);
+// The first checked frame whose world differed from the demo's, 0 if none.
+uint32_t demo_desync_frame(void);

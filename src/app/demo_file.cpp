@@ -1,0 +1,441 @@
+#include "app/demo_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "objects/save_file.h"
+#include "world/room.h"
+
+bool is_checkpoint_frame(uint32_t frame, uint32_t frames)
+{
+    return frame == frames || frame % DEMO_CHECKPOINT_FRAMES == 0;
+}
+
+size_t checkpoint_index(uint32_t frame, uint32_t frames)
+{
+    // The end mark's hash comes after those of the multiples of 60.
+    return frame % DEMO_CHECKPOINT_FRAMES == 0 ? frame / DEMO_CHECKPOINT_FRAMES - 1
+                                               : frames / DEMO_CHECKPOINT_FRAMES;
+}
+
+uint64_t fnv1a64(const void *data, size_t size, uint64_t hash)
+{
+    const unsigned char *p = (const unsigned char *)data;
+    for (size_t i = 0; i < size; i++) {
+        hash ^= p[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out)
+{
+    out = DemoEvent();
+    out.type = in.type;
+    switch (in.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.sym = (uint16_t)in.key.keysym.sym;
+        return true;
+    case SDL_MOUSEMOTION:
+        out.x = in.motion.x;
+        out.y = in.motion.y;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.button = in.button.button;
+        out.x = in.button.x;
+        out.y = in.button.y;
+        return true;
+    case SDL_QUIT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SDL_Event demo_event_to_sdl(const DemoEvent &in)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = in.type;
+    switch (in.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        e.key.state = in.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = (SDLKey)in.sym;
+        break;
+    case SDL_MOUSEMOTION:
+        e.motion.x = in.x;
+        e.motion.y = in.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        e.button.state = in.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.button = in.button;
+        e.button.x = in.x;
+        e.button.y = in.y;
+        break;
+    default:
+        break;
+    }
+    return e;
+}
+
+static void put8(std::string &out, uint8_t v) { out.push_back((char)v); }
+
+static void put16(std::string &out, uint16_t v)
+{
+    put8(out, (uint8_t)v);
+    put8(out, (uint8_t)(v >> 8));
+}
+
+static void put32(std::string &out, uint32_t v)
+{
+    put16(out, (uint16_t)v);
+    put16(out, (uint16_t)(v >> 16));
+}
+
+static void put64(std::string &out, uint64_t v)
+{
+    put32(out, (uint32_t)v);
+    put32(out, (uint32_t)(v >> 32));
+}
+
+std::string encode_demo_header(const std::vector<DemoFileHash> &files, uint32_t frames)
+{
+    std::string out(DEMO_MAGIC, 8);
+    put32(out, DEMO_VERSION);
+    put32(out, frames);
+    put32(out, (uint32_t)files.size());
+    for (const DemoFileHash &f : files) {
+        put16(out, (uint16_t)f.name.size());
+        out += f.name;
+        put8(out, f.present ? 1 : 0);
+        put64(out, f.hash);
+    }
+    return out;
+}
+
+std::string encode_demo_frame(const DemoEvent *events, size_t count, bool checkpoint, uint64_t hash)
+{
+    std::string out;
+    put16(out, (uint16_t)count);
+    for (size_t i = 0; i < count; i++) {
+        const DemoEvent &e = events[i];
+        put8(out, e.type);
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            put16(out, e.sym);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            put8(out, e.button);
+            put16(out, e.x);
+            put16(out, e.y);
+            break;
+        case SDL_MOUSEMOTION:
+            put16(out, e.x);
+            put16(out, e.y);
+            break;
+        default:
+            break;
+        }
+    }
+    if (checkpoint)
+        put64(out, hash);
+    return out;
+}
+
+std::string encode_demo_end(uint64_t hash)
+{
+    std::string out(DEMO_END_MARK, 4);
+    put64(out, hash);
+    return out;
+}
+
+std::string encode_demo(const Demo &demo)
+{
+    uint32_t frames = demo.frames();
+    std::string out = encode_demo_header(demo.files, frames);
+    for (uint32_t f = 0; f < frames; f++) {
+        uint32_t n = f + 1;
+        bool check = n % DEMO_CHECKPOINT_FRAMES == 0;
+        uint64_t hash = check ? demo.checkpoints[checkpoint_index(n, frames)] : 0;
+        out += encode_demo_frame(demo.events.data() + demo.first_event[f],
+                                 demo.first_event[f + 1] - demo.first_event[f], check, hash);
+    }
+    out += encode_demo_end(demo.checkpoints.empty() ? 0 : demo.checkpoints.back());
+    return out;
+}
+
+namespace {
+
+// Reads little-endian values; every read past the end sets `short_read`.
+struct Reader {
+    const unsigned char *data;
+    size_t size, at;
+    bool short_read;
+
+    bool take(size_t n)
+    {
+        if (short_read || size - at < n) {
+            short_read = true;
+            return false;
+        }
+        at += n;
+        return true;
+    }
+    uint8_t u8()
+    {
+        return take(1) ? data[at - 1] : 0;
+    }
+    uint16_t u16()
+    {
+        if (!take(2))
+            return 0;
+        return (uint16_t)(data[at - 2] | data[at - 1] << 8);
+    }
+    uint32_t u32()
+    {
+        uint32_t lo = u16();
+        return lo | (uint32_t)u16() << 16;
+    }
+    uint64_t u64()
+    {
+        uint64_t lo = u32();
+        return lo | (uint64_t)u32() << 32;
+    }
+};
+
+const size_t HEADER_SIZE = 8 + 4 + 4 + 4;
+const size_t END_SIZE = 4 + 8;
+const uint32_t MAX_FILES = 100000;
+
+} // namespace
+
+bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string &why)
+{
+    demo = Demo();
+    if (size < 8 || memcmp(data, DEMO_MAGIC, 8) != 0) {
+        why = "not a demo (no \"QRNLDEMO\" at its start)";
+        return false;
+    }
+    if (size > DEMO_MAX_BYTES) {
+        why = "larger than the 64 MiB a demo may have";
+        return false;
+    }
+    Reader r{data, size, 8, false};
+    uint32_t version = r.u32();
+    if (!r.short_read && version != DEMO_VERSION) {
+        why = "demo version " + std::to_string(version) + " is not known (this game plays version " +
+              std::to_string(DEMO_VERSION) + ")";
+        return false;
+    }
+    if (size < HEADER_SIZE + END_SIZE || memcmp(data + size - END_SIZE, DEMO_END_MARK, 4) != 0) {
+        why = "truncated (no end mark)";
+        return false;
+    }
+    // The frames and files end where the end mark begins.
+    r.size = size - END_SIZE;
+    uint32_t frames = r.u32();
+    uint32_t files = r.u32();
+    if (files > MAX_FILES) {
+        why = "names " + std::to_string(files) + " files";
+        return false;
+    }
+    for (uint32_t i = 0; i < files && !r.short_read; i++) {
+        DemoFileHash f;
+        uint16_t length = r.u16();
+        if (!r.take(length))
+            break;
+        f.name.assign((const char *)data + r.at - length, length);
+        uint8_t present = r.u8();
+        f.hash = r.u64();
+        if (present > 1 || f.name.empty() || f.name.find('\0') != std::string::npos) {
+            why = "file entry " + std::to_string(i) + " is damaged";
+            return false;
+        }
+        f.present = present == 1;
+        demo.files.push_back(f);
+    }
+    if (r.short_read) {
+        why = "truncated in its list of files";
+        return false;
+    }
+    // A frame takes at least two bytes: a count larger than that allows
+    // cannot be right, and is refused before anything is reserved for it.
+    if (frames > (r.size - r.at) / 2) {
+        why = "its frame count " + std::to_string(frames) + " does not match its data";
+        return false;
+    }
+    demo.first_event.reserve((size_t)frames + 1);
+    demo.checkpoints.reserve(frames / DEMO_CHECKPOINT_FRAMES + 1);
+    for (uint32_t f = 1; f <= frames; f++) {
+        uint16_t count = r.u16();
+        for (uint16_t i = 0; i < count && !r.short_read; i++) {
+            DemoEvent e = DemoEvent();
+            e.type = r.u8();
+            switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                e.sym = r.u16();
+                if (e.sym >= SDLK_LAST) {
+                    why = "frame " + std::to_string(f) + " has a key that does not exist";
+                    return false;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                e.button = r.u8();
+                e.x = r.u16();
+                e.y = r.u16();
+                break;
+            case SDL_MOUSEMOTION:
+                e.x = r.u16();
+                e.y = r.u16();
+                break;
+            case SDL_QUIT:
+                break;
+            default:
+                if (!r.short_read) {
+                    why = "frame " + std::to_string(f) + " has an event of unknown type " +
+                          std::to_string(e.type);
+                    return false;
+                }
+            }
+            if (!r.short_read)
+                demo.events.push_back(e);
+        }
+        if (f % DEMO_CHECKPOINT_FRAMES == 0)
+            demo.checkpoints.push_back(r.u64());
+        if (r.short_read)
+            break;
+        demo.first_event.push_back((uint32_t)demo.events.size());
+    }
+    if (r.short_read || r.at != r.size) {
+        why = "its frame count " + std::to_string(frames) + " does not match its data";
+        return false;
+    }
+    Reader end{data, size, size - 8, false};
+    demo.checkpoints.push_back(end.u64());
+    return true;
+}
+
+int read_demo(const char *path, Demo &demo)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0) {
+        fprintf(stderr, "%s: cannot read the demo: %s\n", path, strerror(errno));
+        return -1;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        fprintf(stderr, "%s: not a demo (not a plain file)\n", path);
+        return -1;
+    }
+    if ((unsigned long long)st.st_size > DEMO_MAX_BYTES) {
+        close(fd);
+        fprintf(stderr, "%s: larger than the 64 MiB a demo may have\n", path);
+        return -1;
+    }
+    std::vector<unsigned char> bytes((size_t)st.st_size);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+    }
+    close(fd);
+    bytes.resize(got);
+    std::string why;
+    if (!decode_demo(bytes.data(), bytes.size(), demo, why)) {
+        fprintf(stderr, "%s: %s\n", path, why.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+static DemoFileHash hash_file(const std::string &name)
+{
+    DemoFileHash f{name, false, 0};
+    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0)
+        return f;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return f;
+    }
+    f.present = true;
+    f.hash = fnv1a64(nullptr, 0);
+    unsigned char chunk[65536];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        f.hash = fnv1a64(chunk, (size_t)n, f.hash);
+    }
+    close(fd);
+    return f;
+}
+
+std::vector<DemoFileHash> hash_game_files(void)
+{
+    // Only the names read_room opens: "room%d_%d.bin" written the way
+    // room_file_name writes it.
+    std::vector<std::string> names;
+    if (DIR *dir = opendir("maps")) {
+        while (dirent *e = readdir(dir)) {
+            int x, y;
+            char canonical[ROOM_FILE_NAME_SIZE];
+            if (sscanf(e->d_name, "room%d_%d.bin", &x, &y) != 2)
+                continue;
+            room_file_name(canonical, x, y);
+            if (std::string("maps/") + e->d_name == canonical)
+                names.push_back(canonical);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<DemoFileHash> files;
+    for (const std::string &n : names) {
+        DemoFileHash f = hash_file(n);
+        if (f.present)
+            files.push_back(f);
+    }
+    files.push_back(hash_file(SAVE_FILE_NAME));
+    return files;
+}
+
+std::string first_differing_file(const std::vector<DemoFileHash> &recorded,
+                                 const std::vector<DemoFileHash> &now)
+{
+    for (const DemoFileHash &r : recorded) {
+        auto it = std::find_if(now.begin(), now.end(), [&](const DemoFileHash &n) { return n.name == r.name; });
+        bool present = it != now.end() && it->present;
+        if (present != r.present || (present && it->hash != r.hash))
+            return r.name;
+    }
+    for (const DemoFileHash &n : now) {
+        auto it = std::find_if(recorded.begin(), recorded.end(),
+                               [&](const DemoFileHash &r) { return r.name == n.name; });
+        if (n.present && it == recorded.end())
+            return n.name;
+    }
+    return "";
+}

@@ -1,0 +1,86 @@
+// The demo file: every frame's input from start-up, with checks that a
+// replay goes the same way.
+//
+// Layout, integers little-endian:
+//   "QRNLDEMO"  u32 version (1)  u32 frames  u32 files
+//   per file:   u16 name length, the name, u8 present, u64 FNV-1a 64 of
+//               its bytes (0 when absent): every maps/roomX_Y.bin by name,
+//               then objects.bin, as they were at start-up
+//   per frame:  u16 events, the events in the order handle_events took
+//               them, then u64 world_hash() after the frame when the frame
+//               number (from 1) is a multiple of DEMO_CHECKPOINT_FRAMES
+//   "QEND"      u64 world_hash() after the last frame
+// Events: u8 SDL type, then for a key (down or up) u16 key symbol, for
+// motion u16 x, u16 y, for a button (down or up) u8 button, u16 x, u16 y,
+// for quit nothing.
+#pragma once
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+const char DEMO_MAGIC[] = "QRNLDEMO";
+const char DEMO_END_MARK[] = "QEND";
+const uint32_t DEMO_VERSION = 1;
+const int DEMO_CHECKPOINT_FRAMES = 60;
+// Far above an hour of play (about 200 KiB); anything bigger is not ours.
+const size_t DEMO_MAX_BYTES = 64u * 1024u * 1024u;
+// Offset of the frame count, patched when a recording ends.
+const long DEMO_FRAMES_OFFSET = 12;
+
+struct DemoEvent {
+    uint8_t type;
+    uint8_t button;
+    uint16_t sym;
+    uint16_t x, y;
+};
+
+struct DemoFileHash {
+    std::string name;
+    bool present;
+    uint64_t hash;
+};
+
+struct Demo {
+    std::vector<DemoFileHash> files;
+    // Frame f (from 0) has events[first_event[f] .. first_event[f + 1]).
+    std::vector<uint32_t> first_event{0};
+    std::vector<DemoEvent> events;
+    // The hashes after frames 60, 120, ... and, last, after the last frame.
+    std::vector<uint64_t> checkpoints;
+
+    uint32_t frames() const { return (uint32_t)first_event.size() - 1; }
+};
+
+// Whether frame (counted from 1) of a demo of `frames` frames is checked.
+bool is_checkpoint_frame(uint32_t frame, uint32_t frames);
+// The index in Demo::checkpoints of a checked frame.
+size_t checkpoint_index(uint32_t frame, uint32_t frames);
+
+uint64_t fnv1a64(const void *data, size_t size, uint64_t hash = 14695981039346656037ull);
+
+// The events handle_events acts on; false for the others.
+bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out);
+SDL_Event demo_event_to_sdl(const DemoEvent &in);
+
+// Bytes of the parts of a demo, for a writer that streams them.
+std::string encode_demo_header(const std::vector<DemoFileHash> &files, uint32_t frames);
+std::string encode_demo_frame(const DemoEvent *events, size_t count, bool checkpoint, uint64_t hash);
+std::string encode_demo_end(uint64_t hash);
+std::string encode_demo(const Demo &demo);
+
+// Parses a whole demo file's bytes. false with a short reason (no path, no
+// newline) for bytes that are not a sound demo.
+bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string &why);
+
+// Reads and parses path; -1 after one line on standard error naming it.
+int read_demo(const char *path, Demo &demo);
+
+// The files a game reads at start-up and after: every room file of maps/
+// (by name), then objects.bin.
+std::vector<DemoFileHash> hash_game_files(void);
+// The first file that differs between two lists, "" when none does.
+std::string first_differing_file(const std::vector<DemoFileHash> &recorded,
+                                 const std::vector<DemoFileHash> &now);

@@ -1,0 +1,181 @@
+// The launcher (packaging/quarnel.sh) makes and fills the player's own
+// folder and starts the game there. Here it starts a stand-in that notes
+// the folder it was started in, from an installation of a few small files.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace {
+
+std::string shell_quoted(const std::string &s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct LauncherRun {
+    int code = -1;
+    std::string err;
+    std::string started_in;  // empty when the game was not started
+};
+
+class E2eLauncher : public E2eTest {
+public:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        for (const char *d : {"share", "share/res", "share/maps", "home", "outside"})
+            mkdir(path(d).c_str(), 0755);
+        write_file("share/res/a.png", "picture a");
+        write_file("share/res/b.wav", "sound b");
+        write_file("share/maps/room0_0.bin", "room 0 0");
+        write_file("share/maps/room1_0.bin", "room 1 0");
+        write_file("stand-in", "#!/bin/sh\npwd > \"$STAND_IN_LOG\"\n");
+        chmod(path("stand-in").c_str(), 0755);
+    }
+
+    // Runs the launcher from dir with a clean environment: PATH, HOME, the
+    // installation, this test's display, then the given variables
+    // ("NAME=value"; "NAME=" unsets NAME).
+    LauncherRun launch_with(const std::vector<std::string> &vars = {})
+    {
+        std::vector<std::string> env = {"PATH=" + std::string(getenv("PATH")),
+                                         "HOME=" + path("home"),
+                                         "DISPLAY=" + display,
+                                         "QUARNEL_BINARY=" + path("stand-in"),
+                                         "QUARNEL_DATA=" + path("share"),
+                                         "STAND_IN_LOG=" + path("stand-in.log")};
+        for (const std::string &v : vars) {
+            std::string name = v.substr(0, v.find('=') + 1);
+            for (size_t i = 0; i < env.size(); i++)
+                if (env[i].rfind(name, 0) == 0)
+                    env.erase(env.begin() + (long)i--);
+            if (v.size() > name.size())
+                env.push_back(v);
+        }
+        std::string cmd = "cd " + shell_quoted(dir) + " && env -i";
+        for (const std::string &e : env)
+            cmd += " " + shell_quoted(e);
+        cmd += " timeout 60 sh " + shell_quoted(std::string(QUARNEL_SOURCE_DIR) + "/packaging/quarnel.sh") +
+               " 2>" + shell_quoted(path("launcher.err")) + " >/dev/null";
+        unlink(path("stand-in.log").c_str());
+        LauncherRun run;
+        int status = system(cmd.c_str());
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = read_file("launcher.err");
+        if (exists("stand-in.log")) {
+            run.started_in = read_file("stand-in.log");
+            run.started_in.pop_back();  // the newline
+        }
+        return run;
+    }
+
+    std::string play_dir() { return path("home/.local/share/quarnel"); }
+};
+
+mode_t kind_of(const std::string &p)
+{
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Links the player (or anyone) put in the folder are replaced where the
+// launcher writes, never written through; a room name that is a link to
+// nothing is left alone with one line, and the game still starts.
+TEST_F(E2eLauncher, LinksInThePlayersFolderAreReplacedOrLeftNeverFollowed)
+{
+    LauncherRun first = launch_with();
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(first.started_in, play_dir());
+    std::string play = play_dir();
+
+    write_file("outside/victim", "not a picture");
+    ASSERT_EQ(unlink((play + "/res/a.png").c_str()), 0);
+    ASSERT_EQ(symlink(path("outside/victim").c_str(), (play + "/res/a.png").c_str()), 0);
+    ASSERT_EQ(unlink((play + "/res/b.wav").c_str()), 0);
+    ASSERT_EQ(mkfifo((play + "/res/b.wav").c_str(), 0644), 0);  // cp would wait on it
+    ASSERT_EQ(unlink((play + "/maps/room1_0.bin").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (play + "/maps/room1_0.bin").c_str()), 0);
+
+    LauncherRun again = launch_with();
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.err, "quarnel: maps/room1_0.bin is a link to nothing; left as it is\n");
+    EXPECT_EQ(again.started_in, play);
+    EXPECT_EQ(read_file("outside/victim"), "not a picture");
+    EXPECT_EQ(kind_of(play + "/res/a.png"), (mode_t)S_IFREG);
+    EXPECT_EQ(kind_of(play + "/res/b.wav"), (mode_t)S_IFREG);
+    EXPECT_EQ(read_file("home/.local/share/quarnel/res/a.png"), "picture a");
+    EXPECT_EQ(kind_of(play + "/maps/room1_0.bin"), (mode_t)S_IFLNK);
+
+    // res/ itself a link to a folder elsewhere: replaced by a folder.
+    ASSERT_EQ(system(("rm -rf " + shell_quoted(play + "/res")).c_str()), 0);
+    ASSERT_EQ(symlink(path("outside").c_str(), (play + "/res").c_str()), 0);
+    LauncherRun linked = launch_with();
+    EXPECT_EQ(linked.code, 0) << linked.err;
+    EXPECT_EQ(kind_of(play + "/res"), (mode_t)S_IFDIR);
+    EXPECT_FALSE(exists("outside/a.png"));
+    EXPECT_EQ(read_file("home/.local/share/quarnel/res/b.wav"), "sound b");
+}
+
+// XDG_DATA_HOME counts only as an absolute path; a relative one is ignored
+// as the XDG rules say, and nothing is made relative to where it started.
+TEST_F(E2eLauncher, OnlyAnAbsoluteXdgDataHomeIsUsed)
+{
+    LauncherRun relative = launch_with({"XDG_DATA_HOME=relative/data"});
+    EXPECT_EQ(relative.code, 0) << relative.err;
+    EXPECT_EQ(relative.started_in, play_dir());
+    EXPECT_FALSE(exists("relative"));
+
+    LauncherRun absolute = launch_with({"XDG_DATA_HOME=" + path("xdg")});
+    EXPECT_EQ(absolute.code, 0) << absolute.err;
+    EXPECT_EQ(absolute.started_in, path("xdg/quarnel"));
+}
+
+// Every failure before the game starts is one line of ours or of the tool
+// that failed, never two, and the game is not started.
+TEST_F(E2eLauncher, EachFailureIsToldOnceAndTheGameNotStarted)
+{
+    write_file("a-file", "");
+    std::string nowhere = display_without_a_server();
+    struct Case {
+        const char *what;
+        std::vector<std::string> vars;
+        std::string line;  // the whole line, or its start when it ends in ": "
+    } cases[] = {
+        {"a folder that cannot be made", {"QUARNEL_DIR=" + path("a-file/play")}, "mkdir: "},
+        {"a display that does not answer", {"DISPLAY=" + nowhere},
+         "quarnel: the display " + nowhere + " does not answer; the game needs a graphical session"},
+        {"no display", {"DISPLAY="},
+         "quarnel: no DISPLAY is set; the game needs a graphical session"},
+        {"no folder to play in", {"HOME=", "XDG_DATA_HOME=relative"},
+         "quarnel: neither HOME nor an absolute XDG_DATA_HOME is set; no folder to play in"},
+    };
+    // The launcher asks xdpyinfo (x11-utils, which the set-up installs).
+    bool can_ask_the_display = system("command -v xdpyinfo >/dev/null 2>&1") == 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.vars[0].rfind("DISPLAY=:", 0) == 0 && !can_ask_the_display) {
+            printf("skipped \"%s\": no xdpyinfo on PATH\n", c.what);
+            continue;
+        }
+        LauncherRun run = launch_with(c.vars);
+        EXPECT_NE(run.code, 0);
+        EXPECT_EQ(run.started_in, "");
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "expected one line:\n" << run.err;
+        if (c.line.size() >= 2 && c.line.compare(c.line.size() - 2, 2, ": ") == 0)
+            EXPECT_EQ(run.err.rfind(c.line, 0), 0u) << run.err;
+        else
+            EXPECT_EQ(run.err, c.line + "\n");
+    }
+}
+
+}  // namespace
