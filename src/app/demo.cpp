@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop.h"
 #include "app/events.h"
 #include "core/input_state.h"
 #include "core/memory_files.h"
@@ -274,6 +275,8 @@ int demo_poll_event(SDL_Event *event)
     }
     if (SDL_PollEvent(event) != 1)
         return 0;
+    // Kept in game pixels, so that a demo plays back the same at any scale.
+    event_to_game_pixels(*event);
     DemoEvent e;
     if (mode == DEMO_RECORD && demo_event_from_sdl(*event, e)) {
         // A frame holds at most 65535 events in the file; a recording that

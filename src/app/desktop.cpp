@@ -130,9 +130,25 @@ int desktop_event(const SDL_Event &event)
     return screen == NULL ? -1 : 1;
 }
 
-void pointer_to_game(const SDL_Event &event)
+static Uint16 off_picture_if_negative(int32_t v)
 {
-    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
-        event.type == SDL_MOUSEBUTTONUP)
-        window_to_game(view, input.mouse_x, input.mouse_y, input.mouse_x, input.mouse_y);
+    return v < 0 || v > 65535 ? 65535 : (Uint16)v;
+}
+
+void event_to_game_pixels(SDL_Event &event)
+{
+    Uint16 *x = NULL, *y = NULL;
+    if (event.type == SDL_MOUSEMOTION) {
+        x = &event.motion.x;
+        y = &event.motion.y;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        x = &event.button.x;
+        y = &event.button.y;
+    } else {
+        return;
+    }
+    int32_t gx = 0, gy = 0;
+    window_to_game(view, *x, *y, gx, gy);
+    *x = off_picture_if_negative(gx);
+    *y = off_picture_if_negative(gy);
 }

@@ -14,5 +14,7 @@ void start_desktop(void);
 // window being resized, the gamepad. 1 when the event was one of these, 0
 // when it is the keyboard table's, -1 when no video mode could be set.
 int desktop_event(const SDL_Event &event);
-// Mouse events carry window pixels; the game wants its own.
-void pointer_to_game(const SDL_Event &event);
+// Mouse events come in window pixels; this puts them in game pixels, as the
+// game and a demo keep them. A position left of or above an enlarged picture
+// becomes 65535, far off it, so that it never lands on a cell.
+void event_to_game_pixels(SDL_Event &event);

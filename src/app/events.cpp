@@ -125,7 +125,6 @@ int handle_events(void)
         case SDL_QUIT: running = false; break;
         default: break;
         }
-        pointer_to_game(event);
         if (result < 0)
             return -1;
     }

@@ -1,8 +1,8 @@
 #include "app/gamepad.h"
 
 #include <cstdio>
+#include <cstring>
 
-#include "app/events.h"
 #include "app/settings.h"
 #include "core/world_state.h"
 
@@ -44,6 +44,19 @@ void reset_gamepad(void)
     stick_held = 0;
 }
 
+// The pad's presses join the event queue as the keys they stand for, so
+// that the frame handles them like the keyboard's and a demo keeps them as
+// keys (it plays back the same whatever pad, or none, is plugged in).
+static void send_key(SDLKey key, bool down)
+{
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
 static void hold(unsigned &source, unsigned now)
 {
     unsigned before = hat_held | stick_held;
@@ -51,9 +64,9 @@ static void hold(unsigned &source, unsigned now)
     unsigned after = hat_held | stick_held;
     for (const auto &arrow : ARROWS) {
         if ((after & arrow.bit) && !(before & arrow.bit))
-            key_pressed(arrow.key);
+            send_key(arrow.key, true);
         else if (!(after & arrow.bit) && (before & arrow.bit))
-            key_released(arrow.key);
+            send_key(arrow.key, false);
     }
 }
 
@@ -85,9 +98,12 @@ static void move_stick(Uint8 axis, Sint16 value)
     hold(stick_held, dirs);
 }
 
+// As the number key of the slot before or after the selected one.
 static void step_book_slot(int step)
 {
-    player.slot = ((player.slot + step) % BOOK_SLOTS + BOOK_SLOTS) % BOOK_SLOTS;
+    int slot = ((player.slot + step) % BOOK_SLOTS + BOOK_SLOTS) % BOOK_SLOTS;
+    send_key((SDLKey)(SDLK_1 + slot), true);
+    send_key((SDLKey)(SDLK_1 + slot), false);
 }
 
 static void press_button(Uint8 button, bool down)
@@ -100,10 +116,7 @@ static void press_button(Uint8 button, bool down)
     for (const auto &k : keys) {
         if (k.button != button)
             continue;
-        if (down)
-            key_pressed(k.key);
-        else
-            key_released(k.key);
+        send_key(k.key, down);
     }
     if (down && button == b.prev_book)
         step_book_slot(-1);

@@ -10,8 +10,9 @@ const int STICK_DEAD_ZONE = 8000;
 // Opens the first pad, if there is one. Nothing changes without a pad, and a
 // joystick subsystem that will not start is no reason to stop the game.
 void open_gamepad(void);
-// A joystick event turned into key presses and releases; false for any
-// other event.
+// A joystick event turned into the key presses and releases it stands for,
+// put on the event queue (the same frame handles them); false for any other
+// event.
 bool gamepad_event(const SDL_Event &event);
 // Forgets which directions the pad holds (a new game of the tests).
 void reset_gamepad(void);

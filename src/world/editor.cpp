@@ -41,10 +41,6 @@ void paint_cell(void)
     } else {
         return;
     }
-    // A pointer in the black bars left of or above an enlarged picture has
-    // negative coordinates, which the division above truncates to 0.
-    if (input.mouse_x < 0 || input.mouse_y < 0)
-        return;
     if (c < 0 || c >= ROOM_COLS || r < 0 || r >= ROOM_ROWS)
         return;
     layer[r * ROOM_COLS + c] = (uint8_t)(value & 0xFFu);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/demo.h"
+#include "app/demo_file.h"
 #include "app/events.h"
 #include "app/gamepad.h"
 #include "app/settings.h"
@@ -190,7 +192,7 @@ TEST_F(Gamepad, MouseEventsArriveInGamePixels)
     push(press);
     ASSERT_EQ(handle_events(), 0);
     EXPECT_TRUE(input.mouse_left);
-    EXPECT_EQ(input.mouse_x, -155);
+    EXPECT_EQ(input.mouse_x, 65535) << "far off the picture, never on column 0";
     EXPECT_EQ(input.mouse_y, 0);
 }
 
@@ -227,6 +229,38 @@ TEST_F(GamepadFiles, MuteTogglesTheSoundSaysSoInPlayAndIsRemembered)
     // M is no game key: nothing else moved.
     EXPECT_EQ(player.slot, 0);
     EXPECT_FALSE(input.key_cast);
+}
+
+TEST_F(GamepadFiles, ADemoKeepsThePadAsKeysAndThePointerInGamePixels)
+{
+    std::string demo_path = dir.path() + "/pad.demo";
+    const char *args[] = {"quarnel", "--record", demo_path.c_str()};
+    ASSERT_EQ(demo_options(3, (char **)args), 0);
+    ASSERT_EQ(demo_begin(), 0);
+    view = layout_view(1280, 960, 2);
+    demo_frame_begin();
+    hat(SDL_HAT_UP);
+    button(default_settings().pad.start, true);
+    SDL_Event motion = {};
+    motion.type = motion.motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 2 * 100 + 1;
+    motion.motion.y = 2 * 50;
+    push(motion);
+    ASSERT_EQ(handle_events(), 0);
+    demo_frame_end();
+    ASSERT_EQ(demo_end(), 0);
+    demo_stop();
+
+    Demo recorded;
+    ASSERT_EQ(read_demo(demo_path.c_str(), recorded), 0);
+    ASSERT_EQ(recorded.events.size(), 3u);
+    EXPECT_EQ(recorded.events[0].type, SDL_MOUSEMOTION);  // queued before the pad's keys
+    EXPECT_EQ(recorded.events[0].x, 100);
+    EXPECT_EQ(recorded.events[0].y, 50);
+    EXPECT_EQ(recorded.events[1].type, SDL_KEYDOWN);
+    EXPECT_EQ(recorded.events[1].sym, SDLK_UP);
+    EXPECT_EQ(recorded.events[2].type, SDL_KEYDOWN);
+    EXPECT_EQ(recorded.events[2].sym, SDLK_RETURN);
 }
 
 }  // namespace
