@@ -115,6 +115,11 @@ static std::string open_game_window()
     // Pictures are found relative to the working directory, as in the game.
     if (chdir(QUARNEL_SOURCE_DIR) != 0)
         return std::string("cannot chdir to ") + QUARNEL_SOURCE_DIR;
+    // Mesa writes its shader cache from a thread of its own, which may still
+    // run when LeakSanitizer stops the process at exit; the sanitizer then
+    // crashes instead of checking. The software renderer gains little from
+    // the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         return std::string("SDL_Init(SDL_INIT_VIDEO) failed on DISPLAY=") + display + ": " +
                SDL_GetError();
