@@ -18,22 +18,11 @@
 
 namespace {
 
-class Gamepad : public SimTest {
+class Gamepad : public SimEventTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-
     void SetUp() override
     {
-        SimTest::SetUp();
-        SDL_Event drain;
-        while (SDL_PollEvent(&drain) == 1) {
-        }
+        SimEventTest::SetUp();
         reset_gamepad();
         settings = default_settings();
     }

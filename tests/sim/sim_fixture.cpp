@@ -1,5 +1,6 @@
 #include "sim_fixture.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -173,4 +174,21 @@ int run_unprivileged(const std::function<int(void)> &body, const std::string &er
         return -1;
     }
     return code;
+}
+
+void SimEventTest::SetUpTestSuite()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+}
+
+void SimEventTest::TearDownTestSuite() { SDL_Quit(); }
+
+void SimEventTest::SetUp()
+{
+    SimTest::SetUp();
+    SDL_Event drain;
+    while (SDL_PollEvent(&drain) == 1) {
+    }
 }

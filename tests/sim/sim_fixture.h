@@ -54,6 +54,16 @@ protected:
     void SetUp() override { reset_game_globals(); }
 };
 
+// A SimTest whose events travel through SDL's own queue, on its windowless
+// driver, so that they reach handle_events as a player's would. The queue
+// starts empty in every test.
+class SimEventTest : public SimTest {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+};
+
 // A SimTest that runs in its own scratch working directory.
 class SimFileTest : public SimTest {
 protected:

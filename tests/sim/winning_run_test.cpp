@@ -807,17 +807,8 @@ void choose_new_game(void)
     run.frame_of_game();
 }
 
-class WinningRunTest : public SimTest {
+class WinningRunTest : public SimEventTest {
 protected:
-    // Events travel through SDL's own queue, on its windowless driver.
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-
     void TearDown() override
     {
         demo_stop();
