@@ -25,6 +25,7 @@ TARGETS=()
 target_is objects_fuzz objects 90000   # a saved game: 337 records and a tail
 target_is room_fuzz room 12000         # a room file: 788 bytes, or more or less
 target_is demo_fuzz demo 20000         # a recorded demo
+target_is settings_fuzz settings 4096  # a settings.txt
 targets=("${TARGETS[@]}")
 
 usage() {
