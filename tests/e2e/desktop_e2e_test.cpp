@@ -157,29 +157,6 @@ TEST_F(E2eDesktop, FullscreenIsCentredAndRememberedAcrossARestart)
     EXPECT_EQ(stderr_text(), "");
 }
 
-const uint8_t FLOOR = 2;  // stone flags
-const uint8_t WALL = 17;  // grey brick
-
-Room walled_room()
-{
-    Room r;
-    memset(&r, 0, sizeof r);
-    for (int row = 0; row < ROOM_ROWS; row++) {
-        for (int col = 0; col < ROOM_COLS; col++) {
-            int i = row * ROOM_COLS + col;
-            bool border = row == 0 || col == 0 || row == ROOM_ROWS - 1 || col == ROOM_COLS - 1;
-            r.ground[i] = border ? WALL : FLOOR;
-            r.solid[i] = border ? 1 : 0;
-        }
-    }
-    return r;
-}
-
-std::string bytes_of(const Room &r)
-{
-    return std::string((const char *)&r, sizeof r);
-}
-
 TEST_F(E2eDesktop, EditorPaintsTheCellUnderThePointerEnlargedAndInFullscreen)
 {
     if (exists("objects.bin"))

@@ -10,32 +10,15 @@ namespace {
 
 using E2eEditor = E2eTest;
 
-const uint8_t FLOOR = 2;  // stone flags
-const uint8_t WALL = 17;  // grey brick
-
 // Room (0, 0): a floor walled all round with an opening in the east wall.
 Room room_with_east_opening()
 {
-    Room r;
-    memset(&r, 0, sizeof r);
-    for (int row = 0; row < ROOM_ROWS; row++) {
-        for (int col = 0; col < ROOM_COLS; col++) {
-            int i = row * ROOM_COLS + col;
-            bool border = row == 0 || col == 0 || row == ROOM_ROWS - 1 || col == ROOM_COLS - 1;
-            r.ground[i] = border ? WALL : FLOOR;
-            r.solid[i] = border ? 1 : 0;
-        }
-    }
+    Room r = walled_room();
     for (int row = 9; row <= 11; row++) {
-        r.ground[row * ROOM_COLS + 19] = FLOOR;
+        r.ground[row * ROOM_COLS + 19] = ROOM_FLOOR_TILE;
         r.solid[row * ROOM_COLS + 19] = 0;
     }
     return r;
-}
-
-std::string bytes_of(const Room &r)
-{
-    return std::string((const char *)&r, sizeof r);
 }
 
 Room room_from(const std::string &bytes)

@@ -592,3 +592,23 @@ std::string display_without_a_server()
     }
     return ":999";
 }
+
+Room walled_room(void)
+{
+    Room r;
+    memset(&r, 0, sizeof r);
+    for (int row = 0; row < ROOM_ROWS; row++) {
+        for (int col = 0; col < ROOM_COLS; col++) {
+            int i = row * ROOM_COLS + col;
+            bool border = row == 0 || col == 0 || row == ROOM_ROWS - 1 || col == ROOM_COLS - 1;
+            r.ground[i] = border ? ROOM_WALL_TILE : ROOM_FLOOR_TILE;
+            r.solid[i] = border ? 1 : 0;
+        }
+    }
+    return r;
+}
+
+std::string bytes_of(const Room &r)
+{
+    return std::string((const char *)&r, sizeof r);
+}

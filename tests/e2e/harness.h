@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gl/gl_fixture.h"  // Picture, Rgba, PixelRect
+#include "world/room.h"
 
 // Everything is public so that helpers shared by several tests can drive a
 // run through a reference to the fixture.
@@ -112,3 +113,13 @@ private:
 
 // A display name (":N") with no X server behind it.
 std::string display_without_a_server();
+
+// Tiles of the rooms the tests write: stone flags inside, grey brick round.
+const uint8_t ROOM_FLOOR_TILE = 2;
+const uint8_t ROOM_WALL_TILE = 17;
+
+// Room (0, 0) floored and walled all round (the wall solid); each test opens
+// the doorways it needs.
+Room walled_room(void);
+// The room as its file's bytes.
+std::string bytes_of(const Room &r);

@@ -16,32 +16,15 @@ const std::string START_LINES =
     "Loaded textures\n"
     "Loaded music\n";
 
-const uint8_t FLOOR = 2;   // stone flags
-const uint8_t WALL = 17;   // grey brick
-
 // Room (0, 0): a floor walled all round, with an open doorway where the
 // north door lies.
-Room walled_room()
+Room room_with_north_doorway()
 {
-    Room r;
-    memset(&r, 0, sizeof r);
-    for (int row = 0; row < ROOM_ROWS; row++) {
-        for (int col = 0; col < ROOM_COLS; col++) {
-            int i = row * ROOM_COLS + col;
-            bool border = row == 0 || col == 0 || row == ROOM_ROWS - 1 || col == ROOM_COLS - 1;
-            r.ground[i] = border ? WALL : FLOOR;
-            r.solid[i] = border ? 1 : 0;
-        }
-    }
+    Room r = walled_room();
     r.ground[10] = r.ground[11] = 1;
     r.solid[10] = r.solid[11] = 0;
     r.decor[3 * ROOM_COLS + 4] = 37;
     return r;
-}
-
-std::string bytes_of(const Room &r)
-{
-    return std::string((const char *)&r, sizeof r);
 }
 
 bool wait_for_size(E2eTest &t, const std::string &relative, size_t size, int timeout_ms = 10000)
@@ -68,7 +51,7 @@ TEST_F(E2ePlay, NewGameIsSavedLeftAndContinued)
 {
     if (exists("objects.bin"))
         remove_file("objects.bin");
-    Room room = walled_room();
+    Room room = room_with_north_doorway();
     write_file("maps/room0_0.bin", bytes_of(room));
 
     launch();
