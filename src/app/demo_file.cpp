@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "objects/save_file.h"
 #include "world/room.h"
@@ -23,16 +24,6 @@ size_t checkpoint_index(uint32_t frame, uint32_t frames)
     // The end mark's hash comes after those of the multiples of 60.
     return frame % DEMO_CHECKPOINT_FRAMES == 0 ? frame / DEMO_CHECKPOINT_FRAMES - 1
                                                : frames / DEMO_CHECKPOINT_FRAMES;
-}
-
-uint64_t fnv1a64(const void *data, size_t size, uint64_t hash)
-{
-    const unsigned char *p = (const unsigned char *)data;
-    for (size_t i = 0; i < size; i++) {
-        hash ^= p[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
 }
 
 bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out)
@@ -109,17 +100,17 @@ static void put64(std::string &out, uint64_t v)
     put32(out, (uint32_t)(v >> 32));
 }
 
-std::string encode_demo_header(const std::vector<DemoFileHash> &files, uint32_t frames)
+std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t frames)
 {
     std::string out(DEMO_MAGIC, 8);
     put32(out, DEMO_VERSION);
     put32(out, frames);
     put32(out, (uint32_t)files.size());
-    for (const DemoFileHash &f : files) {
+    for (const DemoFile &f : files) {
         put16(out, (uint16_t)f.name.size());
         out += f.name;
-        put8(out, f.present ? 1 : 0);
-        put64(out, f.hash);
+        put32(out, (uint32_t)f.bytes.size());
+        out += f.bytes;
     }
     return out;
 }
@@ -216,6 +207,39 @@ struct Reader {
     }
 };
 
+// One entry of the list of files. Only game files are taken, each once and
+// no larger than the game reads: a demo never names a file elsewhere, and
+// its names can be shown in a message. false with the reason for one that
+// is wrong; a short read is left to the caller.
+bool read_file_entry(Reader &r, uint32_t index, Demo &demo, std::set<std::string> &names, std::string &why)
+{
+    uint16_t length = r.u16();
+    if (!r.take(length))
+        return true;
+    DemoFile f;
+    f.name.assign((const char *)r.data + r.at - length, length);
+    uint32_t size = r.u32();
+    long limit = demo_file_limit(f.name);
+    std::string entry = "file entry " + std::to_string(index);
+    if (limit < 0) {
+        why = entry + " is not a room or the save";
+        return false;
+    }
+    if (!r.short_read && size > (unsigned long)limit) {
+        why = entry + " (" + f.name + ") is larger than the game reads";
+        return false;
+    }
+    if (!names.insert(f.name).second) {
+        why = entry + " (" + f.name + ") is there twice";
+        return false;
+    }
+    if (!r.take(size))
+        return true;
+    f.bytes.assign((const char *)r.data + r.at - size, size);
+    demo.files.push_back(f);
+    return true;
+}
+
 const size_t HEADER_SIZE = 8 + 4 + 4 + 4;
 const size_t END_SIZE = 4 + 8;
 const uint32_t MAX_FILES = 100000;
@@ -235,6 +259,10 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
     }
     Reader r{data, size, 8, false};
     uint32_t version = r.u32();
+    if (!r.short_read && version < DEMO_VERSION) {
+        why = "demo version " + std::to_string(version) + " is from an older game and holds no rooms: record it again";
+        return false;
+    }
     if (!r.short_read && version != DEMO_VERSION) {
         why = "demo version " + std::to_string(version) + " is not known (this game plays version " +
               std::to_string(DEMO_VERSION) + ")";
@@ -252,20 +280,10 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
         why = "names " + std::to_string(files) + " files";
         return false;
     }
+    std::set<std::string> names;
     for (uint32_t i = 0; i < files && !r.short_read; i++) {
-        DemoFileHash f;
-        uint16_t length = r.u16();
-        if (!r.take(length))
-            break;
-        f.name.assign((const char *)data + r.at - length, length);
-        uint8_t present = r.u8();
-        f.hash = r.u64();
-        if (present > 1 || f.name.empty() || f.name.find('\0') != std::string::npos) {
-            why = "file entry " + std::to_string(i) + " is damaged";
+        if (!read_file_entry(r, i, demo, names, why))
             return false;
-        }
-        f.present = present == 1;
-        demo.files.push_back(f);
     }
     if (r.short_read) {
         why = "truncated in its list of files";
@@ -368,74 +386,73 @@ int read_demo(const char *path, Demo &demo)
     return 0;
 }
 
-static DemoFileHash hash_file(const std::string &name)
+long demo_file_limit(const std::string &name)
 {
-    DemoFileHash f{name, false, 0};
-    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0)
-        return f;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return f;
-    }
-    f.present = true;
-    f.hash = fnv1a64(nullptr, 0);
-    unsigned char chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        f.hash = fnv1a64(chunk, (size_t)n, f.hash);
-    }
-    close(fd);
-    return f;
+    int32_t x, y;
+    if (name == SAVE_FILE_NAME)
+        return MAX_SAVE_BYTES;
+    return parse_room_file_name(name, x, y) ? ROOM_FILE_SIZE : -1;
 }
 
-std::vector<DemoFileHash> hash_game_files(void)
+// Adds name's bytes to files; a name with nothing under it is an absent
+// file and adds nothing. A room is cut to the bytes the game reads of it; a
+// save larger than the game takes cannot be a demo's start.
+static bool read_game_file(const std::string &name, std::vector<DemoFile> &files, std::string &why)
 {
-    // Only the names read_room opens: "room%d_%d.bin" written the way
-    // room_file_name writes it.
+    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        why = name + ": " + strerror(errno);
+        return false;
+    }
+    size_t limit = (size_t)demo_file_limit(name);
+    std::string problem;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        problem = "not a plain file";
+    else if (name == SAVE_FILE_NAME && (unsigned long long)st.st_size > limit)
+        problem = "larger than the 1 MiB a save may have";
+    DemoFile f{name, std::string(limit, '\0')};
+    size_t got = 0;
+    while (problem.empty() && got < limit) {
+        ssize_t n = read(fd, &f.bytes[got], limit - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            problem = strerror(errno);
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+    }
+    close(fd);
+    if (!problem.empty()) {
+        why = name + ": " + problem;
+        return false;
+    }
+    f.bytes.resize(got);
+    files.push_back(f);
+    return true;
+}
+
+bool read_game_files(std::vector<DemoFile> &files, std::string &why)
+{
+    files.clear();
     std::vector<std::string> names;
     if (DIR *dir = opendir("maps")) {
         while (dirent *e = readdir(dir)) {
-            int x, y;
-            char canonical[ROOM_FILE_NAME_SIZE];
-            if (sscanf(e->d_name, "room%d_%d.bin", &x, &y) != 2)
-                continue;
-            room_file_name(canonical, x, y);
-            if (std::string("maps/") + e->d_name == canonical)
-                names.push_back(canonical);
+            std::string name = std::string("maps/") + e->d_name;
+            int32_t x, y;
+            if (parse_room_file_name(name, x, y))
+                names.push_back(name);
         }
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    std::vector<DemoFileHash> files;
-    for (const std::string &n : names) {
-        DemoFileHash f = hash_file(n);
-        if (f.present)
-            files.push_back(f);
+    names.push_back(SAVE_FILE_NAME);
+    for (const std::string &name : names) {
+        if (!read_game_file(name, files, why))
+            return false;
     }
-    files.push_back(hash_file(SAVE_FILE_NAME));
-    return files;
-}
-
-std::string first_differing_file(const std::vector<DemoFileHash> &recorded,
-                                 const std::vector<DemoFileHash> &now)
-{
-    for (const DemoFileHash &r : recorded) {
-        auto it = std::find_if(now.begin(), now.end(), [&](const DemoFileHash &n) { return n.name == r.name; });
-        bool present = it != now.end() && it->present;
-        if (present != r.present || (present && it->hash != r.hash))
-            return r.name;
-    }
-    for (const DemoFileHash &n : now) {
-        auto it = std::find_if(recorded.begin(), recorded.end(),
-                               [&](const DemoFileHash &r) { return r.name == n.name; });
-        if (n.present && it == recorded.end())
-            return n.name;
-    }
-    return "";
+    return true;
 }

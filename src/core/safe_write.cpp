@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@ static int write_all(int fd, const unsigned char *data, size_t size)
         ssize_t n = write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC;  // nothing written and no reason given: the disk took nothing
         if (n <= 0)
             return -1;
         data += n;
@@ -33,12 +36,14 @@ static bool may_write(const char *path, const struct stat &st)
 
 int write_file_safely(const char *path, const void *data, size_t size)
 {
-    if (files_kept_in_memory())
+    if (files_in_memory())
         return keep_file(path, data, size);
     char temp[512];
     int n = snprintf(temp, sizeof temp, "%s.tmp", path);
-    if (n < 0 || (size_t)n >= sizeof temp)
+    if (n < 0 || (size_t)n >= sizeof temp) {
+        errno = ENAMETOOLONG;
         return WRITE_FAILED;
+    }
 
     struct stat old;
     bool replacing = stat(path, &old) == 0 && S_ISREG(old.st_mode);
@@ -56,13 +61,29 @@ int write_file_safely(const char *path, const void *data, size_t size)
     int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return WRITE_FAILED;
-    bool ok = !replacing || fchmod(fd, old.st_mode & 0777) == 0;
-    ok = ok && write_all(fd, (const unsigned char *)data, size) == 0 && fsync(fd) == 0;
-    if (close(fd) != 0)
-        ok = false;
-    if (!ok || rename(temp, path) != 0) {
+    // The first step that fails gives the reason the player is told.
+    int err = 0;
+    if (replacing && fchmod(fd, old.st_mode & 0777) != 0)
+        err = errno;
+    if (err == 0 && (write_all(fd, (const unsigned char *)data, size) != 0 || fsync(fd) != 0))
+        err = errno;
+    if (close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && rename(temp, path) != 0)
+        err = errno;
+    if (err != 0) {
         unlink(temp);
+        errno = err;
         return WRITE_FAILED;
     }
     return 0;
+}
+
+std::string save_failed_message(const char *path, int result)
+{
+    // EEXIST comes only from the temporary name, taken by what is not ours.
+    if (result == WRITE_FAILED && errno == EEXIST)
+        return std::string("save failed: ") + path + ".tmp: in the way";
+    const char *why = result == WRITE_READ_ONLY ? "read-only" : strerror(errno);
+    return std::string("save failed: ") + path + ": " + why;
 }

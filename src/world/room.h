@@ -1,6 +1,7 @@
 // One room of the world grid, its file under maps/, and the room in play.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/world_state.h"
@@ -29,14 +30,20 @@ extern Room current_room;
 // "maps/room%d_%d.bin"; size 40 is enough for any two int32 values.
 const int ROOM_FILE_NAME_SIZE = 40;
 void room_file_name(char *out, int32_t x, int32_t y);
+// Whether name is exactly what room_file_name writes for some room, and
+// which: "maps/room3_-1.bin" is, "maps/room03_-1.bin" or "room3_-1.bin" is
+// not.
+bool parse_room_file_name(const std::string &name, int32_t &x, int32_t &y);
 
 // Fills room from the file of room (x, y) and derives its doors. -1 when
 // the file cannot be opened (room untouched).
 int read_room(Room &room, int32_t x, int32_t y);
 
 // Writes current_room to its file, once a game has been started; never a
-// room whose file was there but could not be read (one line instead).
-void save_room(void);
+// room whose file was there but could not be read. A room that is not
+// saved gets one line on standard error and "save failed: ..." on the
+// message line, and -1; else 0.
+int save_room(void);
 
 // The rooms whose file was there but could not be read as a room (a pipe, a
 // folder, a device, a file the player may not read) when they were last
