@@ -1,5 +1,6 @@
 #include "core/safe_write.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -79,11 +80,33 @@ int write_file_safely(const char *path, const void *data, size_t size)
     return 0;
 }
 
-std::string save_failed_message(const char *path, int result)
+std::string save_failed_message(const std::string &why)
 {
-    // EEXIST comes only from the temporary name, taken by what is not ours.
-    if (result == WRITE_FAILED && errno == EEXIST)
-        return std::string("save failed: ") + path + ".tmp: in the way";
-    const char *why = result == WRITE_READ_ONLY ? "read-only" : strerror(errno);
-    return std::string("save failed: ") + path + ": " + why;
+    std::string message = "save failed  ";
+    for (char c : why) {
+        char lower = (char)tolower((unsigned char)c);
+        message += (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') ? lower : ' ';
+    }
+    return message;
+}
+
+std::string write_failure(int result)
+{
+    if (result == WRITE_READ_ONLY)
+        return "read only";
+    static const struct {
+        int error;
+        const char *words;
+    } causes[] = {
+        {ENOSPC, "disk full"},  {EDQUOT, "disk full"},  {EFBIG, "too large"},  {EROFS, "read only"},
+        {EACCES, "no access"},  {EPERM, "no access"},   {ENOENT, "no folder"},  {ENOTDIR, "no folder"},
+        {EIO, "disk error"},
+        // Only the temporary name can be taken already, by what is not ours.
+        {EEXIST, "in the way"},
+    };
+    for (const auto &c : causes) {
+        if (errno == c.error)
+            return c.words;
+    }
+    return strerror(errno);
 }

@@ -22,7 +22,13 @@ const int WRITE_KEPT_IN_MEMORY = 1;
 // held in memory, the write goes there instead (keep_file).
 int write_file_safely(const char *path, const void *data, size_t size);
 
-// What the message line says after a write of path failed with result:
-// "save failed: PATH: REASON", the reason "read-only" or errno's text (so
-// call it before anything else can change errno).
-std::string save_failed_message(const char *path, int result);
+// What the message line says when a save did not reach the disk: "save
+// failed  WHY". The line's font has only lower-case letters, digits and the
+// space, so WHY is put in those (anything else becomes a space) and the
+// two spaces stand where a colon cannot be drawn.
+std::string save_failed_message(const std::string &why);
+// Why a write failed with result, in at most 11 characters for the common
+// causes ("disk full", "read only", "in the way", ...), so that the whole
+// line stays left of the status strip's book slots; other causes in
+// errno's own words. Call it before anything else can change errno.
+std::string write_failure(int result);

@@ -218,7 +218,7 @@ int save_game(void)
     std::vector<ObjectRecord> list = records_to_save();
     int result = write_file_safely(SAVE_FILE_NAME, list.data(), list.size() * sizeof(ObjectRecord));
     if (result == WRITE_FAILED || result == WRITE_READ_ONLY) {
-        std::string message = save_failed_message(SAVE_FILE_NAME, result);
+        std::string message = save_failed_message(write_failure(result));
         if (result == WRITE_READ_ONLY)
             fprintf(stderr, "Save game %s is read-only; not saved\n", SAVE_FILE_NAME);
         else
@@ -228,6 +228,6 @@ int save_game(void)
     }
     objects.swap(list);
     // A demo's game taken over by the player is saved in memory only.
-    show_message(result == WRITE_KEPT_IN_MEMORY ? "not saved: demo" : "game saved");
+    show_message(result == WRITE_KEPT_IN_MEMORY ? "not saved  demo" : "game saved");
     return 0;
 }

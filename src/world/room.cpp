@@ -128,13 +128,13 @@ int save_room(void)
     room_file_name(name, current_room.x, current_room.y);
     if (room_file_unreadable(current_room.x, current_room.y)) {
         fprintf(stderr, "Room file %s could not be read; not writing over it\n", name);
-        show_message((std::string("save failed: ") + name + ": unreadable").c_str());
+        show_message(save_failed_message("unreadable").c_str());
         return -1;
     }
     int result = write_file_safely(name, &current_room, sizeof current_room);
     if (result != WRITE_FAILED && result != WRITE_READ_ONLY)
         return 0;
-    std::string message = save_failed_message(name, result);
+    std::string message = save_failed_message(write_failure(result));
     if (result == WRITE_READ_ONLY)
         fprintf(stderr, "Room file %s is read-only; not saved\n", name);
     else

@@ -41,7 +41,7 @@ int read_room(Room &room, int32_t x, int32_t y);
 
 // Writes current_room to its file, once a game has been started; never a
 // room whose file was there but could not be read. A room that is not
-// saved gets one line on standard error and "save failed: ..." on the
+// saved gets one line on standard error and "save failed  ..." on the
 // message line, and -1; else 0.
 int save_room(void);
 

@@ -212,9 +212,8 @@ private:
 };
 
 // F6 on a full disk: both saves fail with their lines, the message line
-// says the save failed and why (the room's failure, which came first, not
-// hidden by the game's), the old files are whole and no temporary file is
-// left. Once there is room again the same F6 saves and says "game saved".
+// says the save failed and why (in the letters its font has), the old
+// files are whole and no temporary file is left. Once there is room again the same F6 saves and says "game saved".
 TEST_F(CrashSafetyTest, FullDiskKeepsTheOldSaveAndSaysSo)
 {
     FullDisk disk(dir.path() + "/full");
@@ -245,8 +244,8 @@ TEST_F(CrashSafetyTest, FullDiskKeepsTheOldSaveAndSaysSo)
               "Failed to save map.\n"
               "Failed to write to file objects.bin (savegame)\n");
     EXPECT_EQ(out, "");
-    const std::string why = disk.mounted() ? "No space left on device" : "File too large";
-    EXPECT_EQ(message_text, "save failed: " + std::string(ROOM_FILE) + ": " + why);
+    const std::string said = disk.mounted() ? "save failed  disk full" : "save failed  too large";
+    EXPECT_EQ(message_text, said);
     EXPECT_EQ(message_timer, MESSAGE_SECONDS);
     EXPECT_EQ(read_file(SAVE_FILE_NAME), old_objects);
     EXPECT_EQ(read_file(ROOM_FILE), old_room);
@@ -258,7 +257,7 @@ TEST_F(CrashSafetyTest, FullDiskKeepsTheOldSaveAndSaysSo)
     testing::internal::CaptureStderr();
     EXPECT_EQ(save_game(), -1);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(message_text, "save failed: objects.bin: " + why);
+    EXPECT_EQ(message_text, said);
 
     // Space again: the very same F6 now saves both.
     disk.free_space();

@@ -299,7 +299,7 @@ TEST_F(DemoFiles, ADemosGameRunsOnItsOwnFilesInMemory)
     EXPECT_STREQ(message_text, "game saved");
     files_in_memory_stand_for_disk(false);  // Escape: the player has the game
     ASSERT_EQ(save_game(), 0);
-    EXPECT_STREQ(message_text, "not saved: demo");
+    EXPECT_STREQ(message_text, "not saved  demo");
     EXPECT_EQ(kept_file_writes(), writes + 3);
     ASSERT_EQ(read_room(back, 0, 0), 0);
     EXPECT_EQ(back.ground[1], 7);

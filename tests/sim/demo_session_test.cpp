@@ -136,7 +136,7 @@ TEST_F(DemoSession, ADemoPlaysInAnotherFolderOnItsOwnFilesAndLeavesThatFolderAlo
 }
 
 // Escape takes the game over from a demo that plays: it goes on in memory,
-// F6 says "not saved: demo" instead of "game saved", and the folder (here
+// F6 says "not saved  demo" instead of "game saved", and the folder (here
 // one with nothing in it) stays as it was.
 TEST_F(DemoSession, AfterEscapeTakesOverTheGameIsSavedInMemoryAndSaysSo)
 {
@@ -160,7 +160,7 @@ TEST_F(DemoSession, AfterEscapeTakesOverTheGameIsSavedInMemoryAndSaysSo)
     tap(SDLK_F6);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("demo stopped at frame "), std::string::npos) << out;
-    EXPECT_STREQ(message_text, "not saved: demo");
+    EXPECT_STREQ(message_text, "not saved  demo");
     ASSERT_NE(file_in_memory(SAVE_FILE_NAME), nullptr);
     EXPECT_EQ(file_in_memory(SAVE_FILE_NAME)->size(), objects.size() * OBJECT_RECORD_SIZE);
     EXPECT_TRUE(folder_contents(".").empty());
