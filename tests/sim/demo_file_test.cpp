@@ -254,14 +254,23 @@ TEST(DemoOptions, TakeOneDemoAndRefuseWhatCannotWork)
         std::vector<const char *> args;
         int result;
         DemoMode mode;
+        const char *line = "";  // part of the refusal
     } cases[] = {
         {{}, 0, DEMO_OFF},
         {{"--record", "a.demo"}, 0, DEMO_RECORD},
         {{"--play", "a.demo"}, 0, DEMO_PLAY},
         {{"--timedemo", "a.demo", "--frame-times", "t.csv"}, 0, DEMO_TIMEDEMO},
-        {{"--play"}, 2, DEMO_OFF},
+        {{"--play"}, 2, DEMO_OFF, "--play needs a file ("},
         {{"--play", "a.demo", "--record", "b.demo"}, 2, DEMO_PLAY},
         {{"--play", "a.demo", "--frame-times", "t.csv"}, 2, DEMO_PLAY},
+        // A value that is another option is a forgotten file, never a file.
+        {{"--record", "--scale", "2"}, 2, DEMO_OFF, "--record needs a file, not '--scale' (a file whose"},
+        {{"--play", "--fullscreen"}, 2, DEMO_OFF, "--play needs a file, not '--fullscreen'"},
+        {{"--timedemo", "a.demo", "--frame-times", "--windowed"}, 2, DEMO_TIMEDEMO,
+         "--frame-times needs a file, not '--windowed'"},
+        {{"--record", ""}, 2, DEMO_OFF, "--record needs a file, not an empty name"},
+        {{"--record", "./--scale"}, 0, DEMO_RECORD},
+        {{"--record", "-"}, 0, DEMO_RECORD},
     };
     for (const Case &c : cases) {
         std::vector<const char *> argv{"quarnel"};
@@ -271,6 +280,7 @@ TEST(DemoOptions, TakeOneDemoAndRefuseWhatCannotWork)
         EXPECT_EQ(demo_options((int)argv.size(), (char **)argv.data()), c.result);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.empty(), c.result == 0) << err;
+        EXPECT_NE(err.find(c.line), std::string::npos) << err;
         EXPECT_EQ(demo_mode(), c.mode);
         demo_stop();
     }
