@@ -203,6 +203,22 @@ TEST_F(DemoFiles, NamesTheFirstRoomOrSaveThatChanged)
     }
 }
 
+// A name in a demo's list of files reaches the terminal escaped.
+TEST_F(DemoFiles, ANameFromTheDemoIsShownWithItsControlBytesEscaped)
+{
+    Demo d = sample_demo();
+    d.files = {{"maps/\x1b]0;owned\x07\x1b[2J.bin", true, 1}};
+    write_file("names.demo", encode_demo(d));
+    const char *args[] = {"quarnel", "--play", "names.demo"};
+    ASSERT_EQ(demo_options(3, (char **)args), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(demo_begin(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "names.demo: maps/\\x1b]0;owned\\x07\\x1b[2J.bin differs from the one it was recorded with "
+              "(the rooms or the save changed: re-record the demo)\n");
+    demo_stop();
+}
+
 TEST_F(DemoFiles, KeptFilesReadBackWhileTheFolderStaysAsItWas)
 {
     Room on_disk;
