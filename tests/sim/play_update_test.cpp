@@ -276,7 +276,7 @@ TEST_F(PlayUpdateTest, EscapeLeavesTheWorldToBeResumed)
     EXPECT_EQ(screen_mode, MODE_MENU);
     EXPECT_FALSE(input.key_escape);
     EXPECT_EQ(player.health, 1.0f);
-    EXPECT_EQ(objects.size(), 337u);
+    EXPECT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
     EXPECT_EQ(enemies.size(), 1u);
 }
 
