@@ -13,13 +13,11 @@
 #include "app/desktop.h"
 #include "app/events.h"
 #include "app/options.h"
-#include "core/input_state.h"
 #include "core/memory_files.h"
 #include "core/safe_write.h"
-#include "core/screen_mode.h"
+#include "core/session.h"
 #include "core/terminal_text.h"
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/world.h"
 #include "world/transition.h"
 
 namespace {

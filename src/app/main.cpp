@@ -7,7 +7,7 @@
 #include "app/folder_lock.h"
 #include "app/options.h"
 #include "app/shell.h"
-#include "core/screen_mode.h"
+#include "core/session.h"
 
 int main(int argc, char *argv[])
 {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/object_record.h"
+#include "core/world.h"
 
 static void add_record(int32_t type, int32_t x, int32_t y, uint8_t extra0)
 {

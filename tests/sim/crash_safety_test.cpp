@@ -20,7 +20,7 @@
 
 #include "../../fuzz/world_checks.h"
 #include "game/build_world.h"
-#include "game/live_world.h"
+#include "core/world.h"
 #include "objects/default_world.h"
 #include "sim/sim_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
 #include "sim_fixture.h"

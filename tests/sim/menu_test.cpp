@@ -7,9 +7,8 @@
 
 #include "app/events.h"
 #include "app/shell.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "game/build_world.h"
 #include "media/video.h"
 #include "objects/default_world.h"

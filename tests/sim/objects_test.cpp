@@ -11,9 +11,8 @@
 #include <utility>
 
 #include "actors/boss.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "game/build_world.h"
-#include "game/live_world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
 #include "sim_fixture.h"
