@@ -15,10 +15,8 @@
 #include "actors/shots.h"
 #include "app/events.h"
 #include "app/shell.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "media/sounds.h"
 #include "media/video.h"
 #include "objects/save_file.h"
@@ -42,11 +40,8 @@ const int STALE_SHOT_FRAMES = 1500;
 // Every global back to what a fresh launch has.
 static inline void reset_all_globals(void)
 {
-    reset_world();
-    reset_menu();
-    running = true;
-    screen_mode = MODE_MENU;
-    flame_channel = -1;
+    world = World();
+    session = Session();
 }
 
 const int MENU_START_GAME = 0;
@@ -155,12 +150,10 @@ static inline std::string world_problem(size_t list_size, std::vector<StaleShot>
         WORLD_FAULT("player.object_index %d", (int)player.object_index);
     if (!is_type(progress_index, OBJECT_PROGRESS))
         WORLD_FAULT("progress_index %d", (int)progress_index);
-    if (!is_type(boss1.object_index, OBJECT_BOSS1))
-        WORLD_FAULT("boss1.object_index %d", (int)boss1.object_index);
-    if (!is_type(boss2.object_index, OBJECT_BOSS2))
-        WORLD_FAULT("boss2.object_index %d", (int)boss2.object_index);
-    if (!is_type(boss4.object_index, OBJECT_BOSS4))
-        WORLD_FAULT("boss4.object_index %d", (int)boss4.object_index);
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        if (!is_type(bosses[k].object_index, BOSS_RECORD_TYPES[k]))
+            WORLD_FAULT("%s.object_index %d", object_type_name(BOSS_RECORD_TYPES[k]),
+                        (int)bosses[k].object_index);
     if (!is_type(fence.object_index, OBJECT_FENCE))
         WORLD_FAULT("fence.object_index %d", (int)fence.object_index);
     if (player.slot < 0 || player.slot >= BOOK_SLOTS)

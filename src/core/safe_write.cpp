@@ -17,7 +17,7 @@ static int write_all(int fd, const unsigned char *data, size_t size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0)
-            errno = ENOSPC;  // nothing written and no reason given: the disk took nothing
+            errno = EIO;
         if (n <= 0)
             return -1;
         data += n;
@@ -35,10 +35,17 @@ static bool may_write(const char *path, const struct stat &st)
     return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
 }
 
-int write_file_safely(const char *path, const void *data, size_t size)
+// Undoes a failed write, keeping the errno of the failure for the caller.
+static int fail_removing(const char *temp)
 {
-    if (files_in_memory())
-        return keep_file(path, data, size);
+    int error = errno;
+    unlink(temp);
+    errno = error;
+    return WRITE_FAILED;
+}
+
+int write_file_on_disk(const char *path, const void *data, size_t size)
+{
     char temp[512];
     int n = snprintf(temp, sizeof temp, "%s.tmp", path);
     if (n < 0 || (size_t)n >= sizeof temp) {
@@ -47,7 +54,9 @@ int write_file_safely(const char *path, const void *data, size_t size)
     }
 
     struct stat old;
-    bool replacing = stat(path, &old) == 0 && S_ISREG(old.st_mode);
+    bool replacing = stat(path, &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        return WRITE_NOT_A_FILE;
     if (replacing && !may_write(path, old))
         return WRITE_READ_ONLY;
 
@@ -62,22 +71,24 @@ int write_file_safely(const char *path, const void *data, size_t size)
     int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return WRITE_FAILED;
-    // The first step that fails gives the reason the player is told.
-    int err = 0;
-    if (replacing && fchmod(fd, old.st_mode & 0777) != 0)
-        err = errno;
-    if (err == 0 && (write_all(fd, (const unsigned char *)data, size) != 0 || fsync(fd) != 0))
-        err = errno;
-    if (close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && rename(temp, path) != 0)
-        err = errno;
-    if (err != 0) {
-        unlink(temp);
-        errno = err;
-        return WRITE_FAILED;
+    bool ok = !replacing || fchmod(fd, old.st_mode & 0777) == 0;
+    ok = ok && write_all(fd, (const unsigned char *)data, size) == 0 && fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
+    errno = error;
+    if (!ok || rename(temp, path) != 0)
+        return fail_removing(temp);
     return 0;
+}
+
+int write_file_safely(const char *path, const void *data, size_t size)
+{
+    if (files_in_memory())
+        return keep_file(path, data, size);
+    return write_file_on_disk(path, data, size);
 }
 
 std::string save_failed_message(const std::string &why)
@@ -90,10 +101,12 @@ std::string save_failed_message(const std::string &why)
     return message;
 }
 
-std::string write_failure(int result)
+std::string save_failure_cause(int result)
 {
     if (result == WRITE_READ_ONLY)
         return "read only";
+    if (result == WRITE_NOT_A_FILE)
+        return "not a file";
     static const struct {
         int error;
         const char *words;

@@ -1,13 +1,16 @@
 // Writing a file so that a crash, a full disk or whatever lies at the
-// temporary name never leaves it damaged or sends the write elsewhere.
+// temporary name never leaves it damaged or sends the write elsewhere. Every
+// file the game writes goes through here.
 #pragma once
 #include <cstddef>
 #include <string>
 
 // write_file_safely's results besides 0.
-const int WRITE_FAILED = -1;
+const int WRITE_FAILED = -1;  // errno says why
 // The file there may not be written by us (no write permission): left alone.
 const int WRITE_READ_ONLY = -2;
+// Something other than a plain file has the name (a folder, a pipe): left alone.
+const int WRITE_NOT_A_FILE = -3;
 // Kept in memory only: a demo's game that the player took over (see
 // core/memory_files.h). Nothing reached the disk, but nothing failed.
 const int WRITE_KEPT_IN_MEMORY = 1;
@@ -17,10 +20,16 @@ const int WRITE_KEPT_IN_MEMORY = 1;
 // (a new file gets 0644 less the umask). Whatever was at the temporary name
 // is removed first when it is a plain file or a symbolic link (the link
 // itself, never what it points to); anything else there makes the write
-// fail. 0 on success; WRITE_FAILED (errno says why) or WRITE_READ_ONLY with
-// the old file untouched and no temporary file left. While a demo's files are
-// held in memory, the write goes there instead (keep_file).
+// fail. 0 on success; WRITE_FAILED, WRITE_READ_ONLY or WRITE_NOT_A_FILE with
+// the old file untouched and no temporary file left. While a played demo's
+// files are held in memory (core/memory_files.h), the data goes there
+// instead: 0, or WRITE_KEPT_IN_MEMORY once the player has taken the game
+// over.
 int write_file_safely(const char *path, const void *data, size_t size);
+
+// The same, always on disk: for what a demo session itself writes (the demo,
+// the frame times).
+int write_file_on_disk(const char *path, const void *data, size_t size);
 
 // What the message line says when a save did not reach the disk: "save
 // failed  WHY". The line's font has only lower-case letters, digits and the
@@ -31,4 +40,4 @@ std::string save_failed_message(const std::string &why);
 // causes ("disk full", "read only", "in the way", ...), so that the whole
 // line stays left of the status strip's book slots; other causes in
 // errno's own words. Call it before anything else can change errno.
-std::string write_failure(int result);
+std::string save_failure_cause(int result);

@@ -3,24 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-Player player;
-Inventory inventory;
-int32_t progress_index;
-Boss boss1, boss2, boss4;
-Fence fence;
-
-std::vector<Enemy> enemies;
-std::vector<Pickup> pickups;
-std::vector<Shot> shots;
-std::vector<OilBlob> oil_blobs;
-std::vector<BossShot> boss_shots;
-std::vector<DamageNumber> damage_numbers;
-
-char message_text[MESSAGE_SIZE];
-float message_timer;
-bool game_started;
-
-uint32_t random_state = 1;
+#include "core/room_record.h"
+#include "core/world.h"
 
 int32_t float_to_int(float v)
 {
@@ -54,8 +38,8 @@ static int32_t floor_div_fast(int32_t v, int32_t size)
 RoomCoord room_of(float x, float y)
 {
     RoomCoord r;
-    r.x = floor_div_fast(float_to_int(x), 640);
-    r.y = floor_div_fast(float_to_int(y), 416);
+    r.x = floor_div_fast(float_to_int(x), ROOM_WIDTH);
+    r.y = floor_div_fast(float_to_int(y), ROOM_HEIGHT);
     return r;
 }
 

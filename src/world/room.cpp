@@ -13,10 +13,8 @@
 
 #include "core/memory_files.h"
 #include "core/safe_write.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "world/doors.h"
-
-Room current_room;
 
 void room_file_name(char *out, int32_t x, int32_t y)
 {
@@ -46,8 +44,6 @@ bool parse_room_file_name(const std::string &name, int32_t &x, int32_t &y)
     y = (int32_t)ly;
     return true;
 }
-
-std::vector<RoomCoord> unreadable_rooms;
 
 static void set_unreadable(int32_t x, int32_t y, bool unreadable)
 {
@@ -132,9 +128,9 @@ int save_room(void)
         return -1;
     }
     int result = write_file_safely(name, &current_room, sizeof current_room);
-    if (result != WRITE_FAILED && result != WRITE_READ_ONLY)
+    if (result >= 0)
         return 0;
-    std::string message = save_failed_message(write_failure(result));
+    std::string message = save_failed_message(save_failure_cause(result));
     if (result == WRITE_READ_ONLY)
         fprintf(stderr, "Room file %s is read-only; not saved\n", name);
     else

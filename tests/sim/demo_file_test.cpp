@@ -159,6 +159,8 @@ TEST(DemoFile, HoldsOnlyGameFilesAtMostAsLargeAsTheGameReadsThem)
         {"a temporary file", {{"maps/room0_0.bin.tmp", room}}, "is not a room or the save"},
         {"a name with a NUL", {{std::string("objects.bin\0x", 13), ""}}, "is not a room or the save"},
         {"a name with a newline", {{"maps/room0_0.bin\n", room}}, "is not a room or the save"},
+        // Refused without echoing it: its bytes never reach the terminal.
+        {"a name with terminal controls", {{"maps/\x1b]0;owned\x07\x1b[2J.bin", ""}}, "file entry 0 is not a room or the save"},
         {"an empty name", {{"", ""}}, "is not a room or the save"},
         {"a long room", {{"maps/room0_0.bin", room + "x"}}, "file entry 0 (maps/room0_0.bin) is larger than the game reads"},
         {"a huge save", {{"objects.bin", std::string((size_t)MAX_SAVE_BYTES + 1, '\2')}}, "larger than the game reads"},
@@ -326,14 +328,23 @@ TEST(DemoOptions, TakeOneDemoAndRefuseWhatCannotWork)
         std::vector<const char *> args;
         int result;
         DemoMode mode;
+        const char *line = "";  // part of the refusal
     } cases[] = {
         {{}, 0, DEMO_OFF},
         {{"--record", "a.demo"}, 0, DEMO_RECORD},
         {{"--play", "a.demo"}, 0, DEMO_PLAY},
         {{"--timedemo", "a.demo", "--frame-times", "t.csv"}, 0, DEMO_TIMEDEMO},
-        {{"--play"}, 2, DEMO_OFF},
+        {{"--play"}, 2, DEMO_OFF, "--play needs a file ("},
         {{"--play", "a.demo", "--record", "b.demo"}, 2, DEMO_PLAY},
         {{"--play", "a.demo", "--frame-times", "t.csv"}, 2, DEMO_PLAY},
+        // A value that is another option is a forgotten file, never a file.
+        {{"--record", "--scale", "2"}, 2, DEMO_OFF, "--record needs a file, not '--scale' (a file whose"},
+        {{"--play", "--fullscreen"}, 2, DEMO_OFF, "--play needs a file, not '--fullscreen'"},
+        {{"--timedemo", "a.demo", "--frame-times", "--windowed"}, 2, DEMO_TIMEDEMO,
+         "--frame-times needs a file, not '--windowed'"},
+        {{"--record", ""}, 2, DEMO_OFF, "--record needs a file, not an empty name"},
+        {{"--record", "./--scale"}, 0, DEMO_RECORD},
+        {{"--record", "-"}, 0, DEMO_RECORD},
     };
     for (const Case &c : cases) {
         std::vector<const char *> argv{"quarnel"};
@@ -343,6 +354,7 @@ TEST(DemoOptions, TakeOneDemoAndRefuseWhatCannotWork)
         EXPECT_EQ(demo_options((int)argv.size(), (char **)argv.data()), c.result);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.empty(), c.result == 0) << err;
+        EXPECT_NE(err.find(c.line), std::string::npos) << err;
         EXPECT_EQ(demo_mode(), c.mode);
         demo_stop();
     }

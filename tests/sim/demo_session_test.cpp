@@ -108,7 +108,7 @@ TEST_F(DemoSession, ADemoPlaysInAnotherFolderOnItsOwnFilesAndLeavesThatFolderAlo
     const std::string demo = recorded_in.path() + "/game.demo";
     record_a_game(demo);
     // The recording saved for real, as any game does.
-    EXPECT_EQ(read_file(SAVE_FILE_NAME).size(), 337 * OBJECT_RECORD_SIZE);
+    EXPECT_EQ(read_file(SAVE_FILE_NAME).size(), DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE);
 
     ScratchDir played_in;
     write_file("maps/room0_0.bin", room_bytes(0, 0, 1));  // walls everywhere
