@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/fnv1a.h"
 #include "core/screen_mode.h"
 #include "world/editor.h"
 #include "world/transition.h"
@@ -101,16 +102,9 @@ void clear_world(void)
 
 // FNV-1a, 64 bits, fed one field at a time so that padding never counts.
 struct Hash {
-    uint64_t h = 14695981039346656037ull;
+    uint64_t h = FNV1A64_START;
 
-    void bytes(const void *data, size_t size)
-    {
-        const uint8_t *p = (const uint8_t *)data;
-        for (size_t i = 0; i < size; i++) {
-            h ^= p[i];
-            h *= 1099511628211ull;
-        }
-    }
+    void bytes(const void *data, size_t size) { h = fnv1a64(data, size, h); }
     void i32(int32_t v) { bytes(&v, sizeof v); }
     void u32(uint32_t v) { bytes(&v, sizeof v); }
     void f32(float v) { bytes(&v, sizeof v); }

@@ -1,5 +1,6 @@
 // One room of the world grid, its file under maps/, and the room in play.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,9 @@ const int ROOM_WIDTH = ROOM_COLS * TILE_SIZE;
 const int ROOM_HEIGHT = ROOM_ROWS * TILE_SIZE;
 const int ROOM_CELLS = ROOM_COLS * ROOM_ROWS;
 const int ROOM_FILE_SIZE = 788;
+// A longer room file is read as far as a room goes; one longer than this is
+// no room at all and is not read.
+const size_t MAX_ROOM_FILE_BYTES = 64 * 1024;
 
 // Plain bytes, copied and written whole; the file is exactly this record.
 struct Room {
