@@ -1,6 +1,6 @@
 // The small walkers that chase the player in packs.
 #pragma once
-#include "core/world_state.h"
+#include "core/world.h"
 
 void update_enemy(Enemy &e);
 void separate_enemies(void);

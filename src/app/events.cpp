@@ -2,9 +2,8 @@
 
 #include "app/demo.h"
 #include "app/desktop.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "media/sounds.h"
 #include "media/textures.h"
 #include "objects/save_file.h"

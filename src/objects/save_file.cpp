@@ -7,7 +7,7 @@
 
 #include "core/file_read.h"
 #include "core/safe_write.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "objects/default_world.h"
 
 // Positions beyond this cannot be told apart as floats anyway, and keeping
