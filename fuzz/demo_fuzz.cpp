@@ -86,7 +86,7 @@ void check_files(const Demo &demo)
         if (!files.emplace(f.name, f.bytes).second)
             finding(f.name + " is carried twice");
     }
-    start_files_in_memory(files);
+    start_files_in_memory(files, demo_may_carry);
     for (const auto &f : files) {
         int fd = open_kept(f.first.c_str(), O_RDONLY);
         if (fd < 0 || read_all(fd) != f.second)

@@ -261,7 +261,7 @@ void demo_start_playback(const Demo &d, DemoMode m)
     std::map<std::string, std::string> files;
     for (const DemoFile &f : demo.files)
         files[f.name] = f.bytes;
-    start_files_in_memory(files);
+    start_files_in_memory(files, demo_may_carry);
     clock_gettime(CLOCK_MONOTONIC, &run_start);
 }
 

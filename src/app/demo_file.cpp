@@ -1,9 +1,6 @@
 #include "app/demo_file.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/file_read.h"
 #include "objects/save_file.h"
 #include "world/room.h"
 
@@ -350,34 +348,13 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
 
 int read_demo(const char *path, Demo &demo)
 {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0) {
-        fprintf(stderr, "%s: cannot read the demo: %s\n", path, strerror(errno));
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(path, DEMO_MAX_BYTES, bytes);
+    if (failure != 0) {
+        fprintf(stderr, "%s: cannot read the demo: %s\n", path,
+                read_failure_text(failure, DEMO_MAX_BYTES).c_str());
         return -1;
     }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        fprintf(stderr, "%s: not a demo (not a plain file)\n", path);
-        return -1;
-    }
-    if ((unsigned long long)st.st_size > DEMO_MAX_BYTES) {
-        close(fd);
-        fprintf(stderr, "%s: larger than the 64 MiB a demo may have\n", path);
-        return -1;
-    }
-    std::vector<unsigned char> bytes((size_t)st.st_size);
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += (size_t)n;
-    }
-    close(fd);
-    bytes.resize(got);
     std::string why;
     if (!decode_demo(bytes.data(), bytes.size(), demo, why)) {
         fprintf(stderr, "%s: %s\n", path, why.c_str());
@@ -394,44 +371,27 @@ long demo_file_limit(const std::string &name)
     return parse_room_file_name(name, x, y) ? ROOM_FILE_SIZE : -1;
 }
 
+bool demo_may_carry(const std::string &name) { return demo_file_limit(name) >= 0; }
+
 // Adds name's bytes to files; a name with nothing under it is an absent
-// file and adds nothing. A room is cut to the bytes the game reads of it; a
-// save larger than the game takes cannot be a demo's start.
+// file and adds nothing. A room is cut to the bytes the game reads of it.
+// What the game could not read (it would play the room empty and never
+// write it, or refuse the save) cannot be a demo's start.
 static bool read_game_file(const std::string &name, std::vector<DemoFile> &files, std::string &why)
 {
-    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return true;
-        why = name + ": " + strerror(errno);
+    bool save = name == SAVE_FILE_NAME;
+    size_t most = save ? (size_t)MAX_SAVE_BYTES : MAX_ROOM_FILE_BYTES;
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(name.c_str(), most, bytes);
+    if (failure == ENOENT)
+        return true;
+    if (failure != 0) {
+        why = name + ": " + read_failure_text(failure, most);
         return false;
     }
-    size_t limit = (size_t)demo_file_limit(name);
-    std::string problem;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        problem = "not a plain file";
-    else if (name == SAVE_FILE_NAME && (unsigned long long)st.st_size > limit)
-        problem = "larger than the 1 MiB a save may have";
-    DemoFile f{name, std::string(limit, '\0')};
-    size_t got = 0;
-    while (problem.empty() && got < limit) {
-        ssize_t n = read(fd, &f.bytes[got], limit - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            problem = strerror(errno);
-        if (n <= 0)
-            break;
-        got += (size_t)n;
-    }
-    close(fd);
-    if (!problem.empty()) {
-        why = name + ": " + problem;
-        return false;
-    }
-    f.bytes.resize(got);
-    files.push_back(f);
+    if (!save && bytes.size() > (size_t)ROOM_FILE_SIZE)
+        bytes.resize(ROOM_FILE_SIZE);
+    files.push_back(DemoFile{name, std::string(bytes.begin(), bytes.end())});
     return true;
 }
 

@@ -81,6 +81,8 @@ int read_demo(const char *path, Demo &demo);
 // save's 1 MiB. -1 for any other name: only "objects.bin" and the room
 // names room_file_name writes ("maps/room3_-1.bin") are game files.
 long demo_file_limit(const std::string &name);
+// Whether a demo would carry name when it exists: the save or a room.
+bool demo_may_carry(const std::string &name);
 
 // The files a game reads, from the working directory: every room file of
 // maps/ (by name), then objects.bin, when they are there. false with a

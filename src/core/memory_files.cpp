@@ -12,12 +12,15 @@
 
 static bool in_memory = false;
 static bool stand_for_disk = false;
+static bool (*carried)(const std::string &name) = nullptr;
 static std::map<std::string, std::string> held;
 static long writes = 0;
 
-void start_files_in_memory(const std::map<std::string, std::string> &files)
+void start_files_in_memory(const std::map<std::string, std::string> &files,
+                           bool (*may_carry)(const std::string &name))
 {
     held = files;
+    carried = may_carry;
     in_memory = true;
     stand_for_disk = true;
 }
@@ -25,6 +28,7 @@ void start_files_in_memory(const std::map<std::string, std::string> &files)
 void stop_files_in_memory(void)
 {
     held.clear();
+    carried = nullptr;
     in_memory = false;
     stand_for_disk = false;
 }
@@ -79,13 +83,13 @@ int keep_file(const char *path, const void *data, size_t size)
 
 int open_kept(const char *path, int flags)
 {
-    if (!in_memory)
-        return open(path, flags);
     const std::string *bytes = file_in_memory(path);
-    if (bytes == nullptr) {
+    if (bytes == nullptr && in_memory && carried(path)) {
         errno = ENOENT;
         return -1;
     }
+    if (bytes == nullptr)
+        return open(path, flags);
     int fd = memfd_create("kept", MFD_CLOEXEC);
     if (fd < 0)
         return -1;

@@ -1,17 +1,20 @@
 // The game's files held in memory, for a demo that plays back: the demo
 // hands over the rooms and the save it was recorded from, and from then on
-// every read of a game file sees those (a name the demo does not hold is an
-// absent file, never the one on disk) and every write replaces them in
-// memory. The play folder's saves and rooms are never read or written, so a
-// demo plays the same in any folder, whatever lies there.
+// every read of such a file sees those (a name the demo could carry but
+// does not is an absent file, never the one on disk) and every write
+// replaces them in memory. The play folder's saves and rooms are never read
+// or written, so a demo plays the same in any folder, whatever lies there.
+// Other files (the pictures, the sounds) are still read from disk.
 #pragma once
 #include <cstddef>
 #include <map>
 #include <string>
 
-// Starts holding exactly these files (name -> bytes); while on, the game
-// reads and writes only them.
-void start_files_in_memory(const std::map<std::string, std::string> &files);
+// Starts holding exactly these files (name -> bytes). may_carry tells the
+// names a demo carries when they exist (the save, the rooms): those are
+// read only from memory. Every write goes to memory.
+void start_files_in_memory(const std::map<std::string, std::string> &files,
+                           bool (*may_carry)(const std::string &name));
 // Back to the disk; the files in memory are forgotten.
 void stop_files_in_memory(void);
 bool files_in_memory(void);
@@ -22,8 +25,7 @@ bool files_in_memory(void);
 // reaches the disk.
 void files_in_memory_stand_for_disk(bool yes);
 
-// The bytes held for path, or nullptr when the demo's files have none by
-// that name (the file is absent). Only while files_in_memory().
+// The bytes held for path, or nullptr when there are none by that name.
 const std::string *file_in_memory(const char *path);
 
 // Replaces path's bytes in memory. A throwaway copy is also written, synced
@@ -33,9 +35,9 @@ const std::string *file_in_memory(const char *path);
 // disk, else WRITE_KEPT_IN_MEMORY (core/safe_write.h).
 int keep_file(const char *path, const void *data, size_t size);
 
-// open(2) for reading; while files are in memory, path opens as a sealed
-// in-memory file with its bytes (a regular file for fstat), or fails with
-// ENOENT when the demo's files have no such name.
+// open(2) for reading; while files are in memory, a file held there opens
+// as an in-memory file with its bytes (a regular file for fstat), and a
+// name the demo could carry but does not fails with ENOENT.
 int open_kept(const char *path, int flags);
 
 // Files written to memory so far, for whoever times frames that save.

@@ -201,9 +201,9 @@ TEST_F(DemoFiles, ReadDemoNamesTheFileInOneLineAndCapsTheSize)
     } cases[] = {
         {"good.demo", 0, ""},
         {"cut.demo", -1, "cut.demo: truncated (no end mark)\n"},
-        {"huge.demo", -1, "huge.demo: larger than the 64 MiB a demo may have\n"},
+        {"huge.demo", -1, "huge.demo: cannot read the demo: larger than 64 MiB\n"},
         {"missing.demo", -1, "missing.demo: cannot read the demo: No such file or directory\n"},
-        {"maps", -1, "maps: not a demo (not a plain file)\n"},
+        {"maps", -1, "maps: cannot read the demo: not a regular file\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -252,11 +252,13 @@ TEST_F(DemoFiles, ARecordingStartsFromTheRoomsAndTheSaveTheGameReads)
         const char *why;
     } cases[] = {
         {"a folder as a room", [] { mkdir("maps/room1_0.bin", 0755); }, [] { rmdir("maps/room1_0.bin"); },
-         "maps/room1_0.bin: not a plain file"},
+         "maps/room1_0.bin: not a regular file"},
         {"a pipe as the save", [] { unlink("objects.bin"), mkfifo("objects.bin", 0644); },
-         [] { unlink("objects.bin"); }, "objects.bin: not a plain file"},
+         [] { unlink("objects.bin"); }, "objects.bin: not a regular file"},
+        {"a room the game would not read", [] { write_file("maps/room1_0.bin", std::string(MAX_ROOM_FILE_BYTES + 1, 0)); },
+         [] { unlink("maps/room1_0.bin"); }, "maps/room1_0.bin: larger than 64 KiB"},
         {"a save over 1 MiB", [] { write_file("objects.bin", std::string((size_t)MAX_SAVE_BYTES + 1, 'x')); },
-         [] { unlink("objects.bin"); }, "objects.bin: larger than the 1 MiB a save may have"},
+         [] { unlink("objects.bin"); }, "objects.bin: larger than 1 MiB"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,7 +283,7 @@ TEST_F(DemoFiles, ADemosGameRunsOnItsOwnFilesInMemory)
     write_file("objects.bin", std::string(OBJECT_RECORD_SIZE * 2, '\xff'));
     const std::map<std::string, std::string> folder = folder_contents(".");
 
-    start_files_in_memory({{"maps/room0_0.bin", room_bytes(0, 0, 9)}});
+    start_files_in_memory({{"maps/room0_0.bin", room_bytes(0, 0, 9)}}, demo_may_carry);
     long writes = kept_file_writes();
     Room back;
     ASSERT_EQ(read_room(back, 0, 0), 0);
