@@ -5,7 +5,8 @@
 // room by the very name the game opens) no larger than the game reads, and
 // once in memory the game must read exactly them: each reads back as
 // carried, a room reads as a room, and a name the demo does not carry is
-// absent even where the folder has a file by that name. Any crash,
+// absent even where the folder has a file by that name; the writes that
+// failed in the recording fail again, the others go through. Any crash,
 // sanitizer report or mismatch is a finding.
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,7 +87,7 @@ void check_files(const Demo &demo)
         if (!files.emplace(f.name, f.bytes).second)
             finding(f.name + " is carried twice");
     }
-    start_files_in_memory(files, demo_may_carry);
+    start_files_in_memory(files, demo_may_carry, demo.failed_writes);
     for (const auto &f : files) {
         int fd = open_kept(f.first.c_str(), O_RDONLY);
         if (fd < 0 || read_all(fd) != f.second)
@@ -103,6 +104,20 @@ void check_files(const Demo &demo)
         errno = 0;
         if (open_kept(name, O_RDONLY) >= 0 || errno != ENOENT)
             finding(std::string(name) + " is not carried but was read from the folder");
+    }
+    // The game's writes fail where the recording's did, and only there.
+    start_write_log();
+    uint32_t writes = demo.failed_writes.empty() ? 1 : demo.failed_writes.back().write + 1;
+    size_t next = 0;
+    for (uint32_t w = 1; w <= writes && w <= 64; w++) {
+        errno = 0;
+        int result = write_file_safely(SAVE_FILE_NAME, "save", 4);
+        bool fails = next < demo.failed_writes.size() && demo.failed_writes[next].write == w;
+        if (fails && (result != demo.failed_writes[next].result || errno != demo.failed_writes[next].error))
+            finding("write " + std::to_string(w) + " did not fail as recorded");
+        if (!fails && result != 0)
+            finding("write " + std::to_string(w) + " failed but was not recorded to");
+        next += fails ? 1 : 0;
     }
     stop_files_in_memory();
 }

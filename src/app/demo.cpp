@@ -239,6 +239,7 @@ int demo_begin(void)
             return -1;
         }
         recording.clear();
+        start_write_log();
         emit(encode_demo_header(files, 0));
     } else {
         if (read_demo(demo_path, demo) < 0)
@@ -261,7 +262,9 @@ void demo_start_playback(const Demo &d, DemoMode m)
     std::map<std::string, std::string> files;
     for (const DemoFile &f : demo.files)
         files[f.name] = f.bytes;
-    start_files_in_memory(files, demo_may_carry);
+    start_write_log();
+    start_files_in_memory(files, demo_may_carry, demo.failed_writes);
+    files_in_memory_timed(m == DEMO_TIMEDEMO);
     clock_gettime(CLOCK_MONOTONIC, &run_start);
 }
 
@@ -358,7 +361,7 @@ int demo_end(void)
     }
     if (mode != DEMO_RECORD)
         return 0;
-    emit(encode_demo_end(world_hash()));
+    emit(encode_demo_end(write_failures(), world_hash()));
     if (!write_failed) {
         for (int i = 0; i < 4; i++)
             recording[DEMO_FRAMES_OFFSET + i] = (char)(frames_done >> (8 * i));

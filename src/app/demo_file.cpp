@@ -144,9 +144,16 @@ std::string encode_demo_frame(const DemoEvent *events, size_t count, bool checkp
     return out;
 }
 
-std::string encode_demo_end(uint64_t hash)
+std::string encode_demo_end(const std::vector<WriteFailure> &failed_writes, uint64_t hash)
 {
-    std::string out(DEMO_END_MARK, 4);
+    std::string out;
+    for (const WriteFailure &f : failed_writes) {
+        put32(out, f.write);
+        put32(out, (uint32_t)f.result);
+        put32(out, (uint32_t)f.error);
+    }
+    put32(out, (uint32_t)failed_writes.size());
+    out.append(DEMO_END_MARK, 4);
     put64(out, hash);
     return out;
 }
@@ -162,7 +169,7 @@ std::string encode_demo(const Demo &demo)
         out += encode_demo_frame(demo.events.data() + demo.first_event[f],
                                  demo.first_event[f + 1] - demo.first_event[f], check, hash);
     }
-    out += encode_demo_end(demo.checkpoints.empty() ? 0 : demo.checkpoints.back());
+    out += encode_demo_end(demo.failed_writes, demo.checkpoints.empty() ? 0 : demo.checkpoints.back());
     return out;
 }
 
@@ -239,7 +246,39 @@ bool read_file_entry(Reader &r, uint32_t index, Demo &demo, std::set<std::string
 }
 
 const size_t HEADER_SIZE = 8 + 4 + 4 + 4;
-const size_t END_SIZE = 4 + 8;
+const size_t FAILED_WRITE_SIZE = 4 + 4 + 4;
+const size_t END_SIZE = 4 + 8;  // the end mark and the last hash
+
+// The failed writes just before the end mark, their count last: numbered
+// upwards from 1, each a failure write_file_safely can give, with an errno
+// only where it has one. Where they begin (the frames end there), or 0
+// after the reason for a list that is wrong.
+size_t read_failed_writes(const unsigned char *data, size_t size, Demo &demo, std::string &why)
+{
+    size_t count_at = size - END_SIZE - 4;
+    Reader r{data, count_at + 4, count_at, false};
+    uint32_t count = r.u32();
+    if (count > (count_at - HEADER_SIZE) / FAILED_WRITE_SIZE) {
+        why = "its count of failed writes " + std::to_string(count) + " does not match its data";
+        return 0;
+    }
+    size_t begin = count_at - count * FAILED_WRITE_SIZE;
+    r.at = begin;
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < count; i++) {
+        WriteFailure f{r.u32(), (int32_t)r.u32(), (int32_t)r.u32()};
+        bool known = f.result == WRITE_FAILED || f.result == WRITE_READ_ONLY || f.result == WRITE_NOT_A_FILE;
+        bool error_fits = f.result == WRITE_FAILED ? f.error > 0 && f.error < 4096 : f.error == 0;
+        if (f.write <= last || !known || !error_fits) {
+            why = "failed write " + std::to_string(i) + " is damaged";
+            return 0;
+        }
+        last = f.write;
+        demo.failed_writes.push_back(f);
+    }
+    return begin;
+}
+
 const uint32_t MAX_FILES = 100000;
 
 } // namespace
@@ -266,12 +305,14 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
               std::to_string(DEMO_VERSION) + ")";
         return false;
     }
-    if (size < HEADER_SIZE + END_SIZE || memcmp(data + size - END_SIZE, DEMO_END_MARK, 4) != 0) {
+    if (size < HEADER_SIZE + 4 + END_SIZE || memcmp(data + size - END_SIZE, DEMO_END_MARK, 4) != 0) {
         why = "truncated (no end mark)";
         return false;
     }
-    // The frames and files end where the end mark begins.
-    r.size = size - END_SIZE;
+    // The files and frames end where the failed writes begin.
+    r.size = read_failed_writes(data, size, demo, why);
+    if (r.size == 0)
+        return false;
     uint32_t frames = r.u32();
     uint32_t files = r.u32();
     if (files > MAX_FILES) {

@@ -10,6 +10,11 @@
 //   per frame:  u16 events, the events in the order handle_events took
 //               them, then u64 world_hash() after the frame when the frame
 //               number (from 1) is a multiple of DEMO_CHECKPOINT_FRAMES
+//   per write of the game's that failed on disk while recording (a save, a
+//               room): u32 its number (from 1, among the game's writes),
+//               i32 its result (WRITE_FAILED, WRITE_READ_ONLY,
+//               WRITE_NOT_A_FILE), i32 its errno (0 but for WRITE_FAILED);
+//               then u32 how many
 //   "QEND"      u64 world_hash() after the last frame
 // Events: u8 SDL type, then for a key (down or up) u16 key symbol, for
 // motion u16 x, u16 y, for a button (down or up) u8 button, u16 x, u16 y,
@@ -21,6 +26,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/safe_write.h"
 
 const char DEMO_MAGIC[] = "QRNLDEMO";
 const char DEMO_END_MARK[] = "QEND";
@@ -51,6 +58,8 @@ struct Demo {
     std::vector<DemoEvent> events;
     // The hashes after frames 60, 120, ... and, last, after the last frame.
     std::vector<uint64_t> checkpoints;
+    // The writes that failed while recording, which the replay fails too.
+    std::vector<WriteFailure> failed_writes;
 
     uint32_t frames() const { return (uint32_t)first_event.size() - 1; }
 };
@@ -67,7 +76,7 @@ SDL_Event demo_event_to_sdl(const DemoEvent &in);
 // Bytes of the parts of a demo, for a writer that streams them.
 std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t frames);
 std::string encode_demo_frame(const DemoEvent *events, size_t count, bool checkpoint, uint64_t hash);
-std::string encode_demo_end(uint64_t hash);
+std::string encode_demo_end(const std::vector<WriteFailure> &failed_writes, uint64_t hash);
 std::string encode_demo(const Demo &demo);
 
 // Parses a whole demo file's bytes. false with a short reason (no path, no

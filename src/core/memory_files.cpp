@@ -8,18 +8,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/safe_write.h"
-
 static bool in_memory = false;
 static bool stand_for_disk = false;
+static bool timed = false;
 static bool (*carried)(const std::string &name) = nullptr;
+static std::vector<WriteFailure> to_fail;
 static std::map<std::string, std::string> held;
 static long writes = 0;
 
 void start_files_in_memory(const std::map<std::string, std::string> &files,
-                           bool (*may_carry)(const std::string &name))
+                           bool (*may_carry)(const std::string &name),
+                           const std::vector<WriteFailure> &failed_writes)
 {
     held = files;
+    to_fail = failed_writes;
     carried = may_carry;
     in_memory = true;
     stand_for_disk = true;
@@ -28,6 +30,8 @@ void start_files_in_memory(const std::map<std::string, std::string> &files,
 void stop_files_in_memory(void)
 {
     held.clear();
+    to_fail.clear();
+    timed = false;
     carried = nullptr;
     in_memory = false;
     stand_for_disk = false;
@@ -35,7 +39,14 @@ void stop_files_in_memory(void)
 
 bool files_in_memory(void) { return in_memory; }
 
-void files_in_memory_stand_for_disk(bool yes) { stand_for_disk = yes; }
+void files_in_memory_stand_for_disk(bool yes)
+{
+    stand_for_disk = yes;
+    if (!yes)
+        to_fail.clear();
+}
+
+void files_in_memory_timed(bool yes) { timed = yes; }
 
 long kept_file_writes(void) { return writes; }
 
@@ -73,11 +84,18 @@ static void write_throwaway_copy(const void *data, size_t size)
     unlink(name.c_str());
 }
 
-int keep_file(const char *path, const void *data, size_t size)
+int keep_file(const char *path, const void *data, size_t size, uint32_t write)
 {
+    for (const WriteFailure &f : to_fail) {
+        if (f.write == write) {
+            errno = f.error;
+            return f.result;
+        }
+    }
     held[path].assign((const char *)data, size);
     writes++;
-    write_throwaway_copy(data, size);
+    if (timed)
+        write_throwaway_copy(data, size);
     return stand_for_disk ? 0 : WRITE_KEPT_IN_MEMORY;
 }
 

@@ -7,33 +7,43 @@
 // Other files (the pictures, the sounds) are still read from disk.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "core/safe_write.h"
 
 // Starts holding exactly these files (name -> bytes). may_carry tells the
 // names a demo carries when they exist (the save, the rooms): those are
-// read only from memory. Every write goes to memory.
+// read only from memory. Every write goes to memory, but for the writes
+// that failed in the recording: they fail again, as they did.
 void start_files_in_memory(const std::map<std::string, std::string> &files,
-                           bool (*may_carry)(const std::string &name));
+                           bool (*may_carry)(const std::string &name),
+                           const std::vector<WriteFailure> &failed_writes);
 // Back to the disk; the files in memory are forgotten.
 void stop_files_in_memory(void);
 bool files_in_memory(void);
 
 // While a demo replays, a write to memory stands for the write the
 // recording made to disk, and the game tells what it told then. Once the
-// player takes the game over, it goes on in memory and says that nothing
-// reaches the disk.
+// player takes the game over, it goes on in memory, no write fails any
+// more, and the game says that nothing reaches the disk.
 void files_in_memory_stand_for_disk(bool yes);
 
 // The bytes held for path, or nullptr when there are none by that name.
 const std::string *file_in_memory(const char *path);
 
-// Replaces path's bytes in memory. A throwaway copy is also written, synced
-// and removed in the temporary folder (never the play folder), so that a
-// frame that saves costs about what it costs in a real game; whether that
-// copy could be written does not matter. 0 while the files stand for the
-// disk, else WRITE_KEPT_IN_MEMORY (core/safe_write.h).
-int keep_file(const char *path, const void *data, size_t size);
+// A timed run's writes cost what writes to disk cost: each also writes,
+// syncs and removes a throwaway copy in the temporary folder (never the
+// play folder); whether that copy could be written does not matter.
+void files_in_memory_timed(bool yes);
+
+// Replaces path's bytes in memory, for write number `write`. 0 while
+// the files stand for the disk, else WRITE_KEPT_IN_MEMORY
+// (core/safe_write.h); or, for a write that failed in the recording, its
+// result with its errno, the bytes in memory untouched.
+int keep_file(const char *path, const void *data, size_t size, uint32_t write);
 
 // open(2) for reading; while files are in memory, a file held there opens
 // as an in-memory file with its bytes (a regular file for fstat), and a

@@ -84,11 +84,28 @@ int write_file_on_disk(const char *path, const void *data, size_t size)
     return 0;
 }
 
+static uint32_t writes_counted = 0;
+static std::vector<WriteFailure> failures;
+
+void start_write_log(void)
+{
+    writes_counted = 0;
+    failures.clear();
+}
+
+const std::vector<WriteFailure> &write_failures(void) { return failures; }
+
 int write_file_safely(const char *path, const void *data, size_t size)
 {
+    uint32_t number = ++writes_counted;
     if (files_in_memory())
-        return keep_file(path, data, size);
-    return write_file_on_disk(path, data, size);
+        return keep_file(path, data, size, number);
+    int result = write_file_on_disk(path, data, size);
+    int error = errno;
+    if (result < 0)
+        failures.push_back(WriteFailure{number, result, result != WRITE_FAILED ? 0 : error > 0 ? error : EIO});
+    errno = error;
+    return result;
 }
 
 std::string save_failed_message(const std::string &why)

@@ -3,7 +3,9 @@
 // file the game writes goes through here.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // write_file_safely's results besides 0.
 const int WRITE_FAILED = -1;  // errno says why
@@ -30,6 +32,20 @@ int write_file_safely(const char *path, const void *data, size_t size);
 // The same, always on disk: for what a demo session itself writes (the demo,
 // the frame times).
 int write_file_on_disk(const char *path, const void *data, size_t size);
+
+// A write_file_safely call that failed on disk: its number (from 1, counted
+// since start_write_log), its result and its errno. A recording keeps them
+// so that its replay, whose writes go to memory where nothing fails by
+// itself, fails the same writes in the same way.
+struct WriteFailure {
+    uint32_t write;
+    int32_t result;
+    int32_t error;
+};
+// Counts write_file_safely calls from 0 again and forgets the failures.
+void start_write_log(void);
+// The failures since start_write_log, in order.
+const std::vector<WriteFailure> &write_failures(void);
 
 // What the message line says when a save did not reach the disk: "save
 // failed  WHY". The line's font has only lower-case letters, digits and the

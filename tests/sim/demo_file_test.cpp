@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -47,6 +48,7 @@ Demo sample_demo(void)
         d.first_event.push_back((uint32_t)d.events.size());
     }
     d.checkpoints = {0xAAAAull, 0xBBBBull, 0xCCCCull};
+    d.failed_writes = {{3, WRITE_FAILED, ENOSPC}, {7, WRITE_READ_ONLY, 0}, {8, WRITE_NOT_A_FILE, 0}};
     return d;
 }
 
@@ -62,6 +64,12 @@ void expect_same(const Demo &a, const Demo &b)
     for (size_t i = 0; i < a.events.size(); i++)
         EXPECT_EQ(0, memcmp(&a.events[i], &b.events[i], sizeof(DemoEvent))) << "event " << i;
     EXPECT_EQ(a.checkpoints, b.checkpoints);
+    ASSERT_EQ(a.failed_writes.size(), b.failed_writes.size());
+    for (size_t i = 0; i < a.failed_writes.size(); i++) {
+        EXPECT_EQ(a.failed_writes[i].write, b.failed_writes[i].write);
+        EXPECT_EQ(a.failed_writes[i].result, b.failed_writes[i].result);
+        EXPECT_EQ(a.failed_writes[i].error, b.failed_writes[i].error);
+    }
 }
 
 TEST(DemoFile, EncodesAndDecodesEveryPart)
@@ -102,6 +110,11 @@ TEST(DemoFile, DamagedDemosAreRefusedWithTheirReason)
     };
     // The first frame's event count sits right after the file list.
     size_t frames_at = encode_demo_header(sample_demo().files, 0).size();
+    auto with_failed_writes = [](std::vector<WriteFailure> failed) {
+        Demo d = sample_demo();
+        d.failed_writes = failed;
+        return encode_demo(d);
+    };
     std::string unknown_event = good, bad_key = good;
     unknown_event[frames_at + 2 * 3 + 2] = 99;  // frame 4 begins after three empty frames
     bad_key[frames_at + 2 * 3 + 3] = (char)0xff;
@@ -124,6 +137,11 @@ TEST(DemoFile, DamagedDemosAreRefusedWithTheirReason)
         {"a huge file count", with_u32(16, 0xffffffffu), "files"},
         {"an unknown event", unknown_event, "unknown type 99"},
         {"a key that does not exist", bad_key, "key that does not exist"},
+        {"a failed write of no known kind", with_failed_writes({{3, 1, 0}}), "failed write 0 is damaged"},
+        {"a failed write without its errno", with_failed_writes({{3, WRITE_FAILED, 0}}), "failed write 0 is damaged"},
+        {"a huge count of failed writes", with_u32(good.size() - 16, 0xffffffffu), "count of failed writes 4294967295"},
+        {"failed writes out of order", with_failed_writes({{3, WRITE_FAILED, EIO}, {3, WRITE_READ_ONLY, 0}}),
+         "failed write 1 is damaged"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,7 +301,7 @@ TEST_F(DemoFiles, ADemosGameRunsOnItsOwnFilesInMemory)
     write_file("objects.bin", std::string(OBJECT_RECORD_SIZE * 2, '\xff'));
     const std::map<std::string, std::string> folder = folder_contents(".");
 
-    start_files_in_memory({{"maps/room0_0.bin", room_bytes(0, 0, 9)}}, demo_may_carry);
+    start_files_in_memory({{"maps/room0_0.bin", room_bytes(0, 0, 9)}}, demo_may_carry, {});
     long writes = kept_file_writes();
     Room back;
     ASSERT_EQ(read_room(back, 0, 0), 0);

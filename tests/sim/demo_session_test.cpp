@@ -4,6 +4,8 @@
 // also after Escape hands the game to the player.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -63,10 +65,11 @@ protected:
         running = true;
     }
 
-    // In the working directory, open rooms (0, 0) and (1, 0) and no save:
-    // "start game", a walk east into room (1, 0) (the room left is saved),
-    // F6, Escape to the menu and Escape to quit, recorded into path.
-    void record_a_game(const std::string &path)
+    // In the working directory, open rooms (0, 0) and (1, 0) and the save
+    // that is there, if any: "start game", a walk east into room (1, 0)
+    // (the room left is saved), F6 (which says `saved`), Escape to the menu
+    // and Escape to quit, recorded into path.
+    void record_a_game(const std::string &path, const char *saved = "game saved")
     {
         write_file("maps/room0_0.bin", room_bytes(0, 0, 0));
         write_file("maps/room1_0.bin", room_bytes(1, 0, 0));
@@ -83,7 +86,7 @@ protected:
         frame();
         EXPECT_EQ(current_room.x, 1) << "never reached room (1, 0)";
         tap(SDLK_F6);
-        EXPECT_STREQ(message_text, "game saved");
+        EXPECT_STREQ(message_text, saved);
         tap(SDLK_ESCAPE);
         push_key(SDL_KEYDOWN, SDLK_ESCAPE);  // quits: the game's last frame
         frame();
@@ -133,6 +136,43 @@ TEST_F(DemoSession, ADemoPlaysInAnotherFolderOnItsOwnFilesAndLeavesThatFolderAlo
     EXPECT_EQ(kept_file_writes(), writes + 3) << "the room left, then F6's room and game";
     demo_stop();
     EXPECT_EQ(folder_contents("."), before);
+}
+
+// A recording whose save could not be written (a read-only objects.bin)
+// told the player so; its replay, where saves go to memory, fails that save
+// again the same way and stays in step.
+TEST_F(DemoSession, SavesThatFailedInTheRecordingFailAgainInItsReplay)
+{
+    ScratchDir recorded_in;
+    build_default_objects();
+    write_file(SAVE_FILE_NAME, std::string((const char *)objects.data(), objects.size() * OBJECT_RECORD_SIZE));
+    objects.clear();
+    ASSERT_EQ(chmod(SAVE_FILE_NAME, 0444), 0);
+    const std::string demo = recorded_in.path() + "/game.demo";
+    testing::internal::CaptureStderr();
+    record_a_game(demo, "save failed  read only");
+    testing::internal::GetCapturedStderr();
+    Demo recorded;
+    ASSERT_EQ(read_demo(demo.c_str(), recorded), 0);
+    ASSERT_EQ(recorded.failed_writes.size(), 1u);
+    EXPECT_EQ(recorded.failed_writes[0].result, WRITE_READ_ONLY);
+
+    ScratchDir played_in(false);
+    demo_start_playback(recorded, DEMO_PLAY);
+    std::string saved_as;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    while (running && demo_frames_done() < frames) {
+        frame();
+        if (strncmp(message_text, "save", 4) == 0 && saved_as.empty())
+            saved_as = message_text;
+    }
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(demo_desync_frame(), 0u);
+    EXPECT_EQ(demo_frames_done(), frames);
+    EXPECT_EQ(saved_as, "save failed  read only");
+    EXPECT_NE(err.find("Save game objects.bin is read-only; not saved\n"), std::string::npos) << err;
 }
 
 // Escape takes the game over from a demo that plays: it goes on in memory,

@@ -94,9 +94,9 @@ TEST_F(FileRead, AFileThePlayerMayNotReadIsPermissionDenied)
 TEST_F(FileRead, AFileKeptInMemoryIsReadBeforeTheOneOnDisk)
 {
     write_file("objects.bin", "on disk");
-    start_files_in_memory({}, [](const std::string &) { return false; });
-    ASSERT_EQ(keep_file("objects.bin", "kept", 4), 0);
-    ASSERT_EQ(keep_file("maps/room0_0.bin", std::string(LIMIT + 1, 'k').data(), LIMIT + 1), 0);
+    start_files_in_memory({}, [](const std::string &) { return false; }, {});
+    ASSERT_EQ(keep_file("objects.bin", "kept", 4, 1), 0);
+    ASSERT_EQ(keep_file("maps/room0_0.bin", std::string(LIMIT + 1, 'k').data(), LIMIT + 1, 2), 0);
     int failure = 1;
     EXPECT_EQ(read_as_string("objects.bin", failure), "kept");
     EXPECT_EQ(failure, 0);
