@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
@@ -110,6 +111,23 @@ bool file_exists(const std::string &path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+std::map<std::string, std::string> folder_contents(const std::string &dir)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) {
+        std::string name = e.path().string().substr(dir.size());
+        if (e.is_symlink())
+            contents[name] = "link to " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            contents[name] = "folder";
+        else if (e.is_regular_file())
+            contents[name] = "file " + std::to_string((unsigned)e.status().permissions()) + ": " + read_file(e.path());
+        else
+            contents[name] = "special";
+    }
+    return contents;
 }
 
 Shot burning_shot_at(float x, float y)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/world.h"
@@ -37,6 +38,10 @@ private:
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &bytes);
 bool file_exists(const std::string &path);
+// Every entry under dir (its path below dir) with what it is: a folder, a
+// link and where to, or a file with its mode and bytes. Two calls compare
+// equal when nothing in the folder changed.
+std::map<std::string, std::string> folder_contents(const std::string &dir);
 
 // Runs body in a forked child that is not root: as the user nobody when
 // this process is root (the working directory and the folders in it are
