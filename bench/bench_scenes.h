@@ -22,11 +22,9 @@
 #include "actors/shots.h"
 #include "app/events.h"
 #include "app/shell.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "game/build_world.h"
-#include "game/live_world.h"
 #include "game/start_game.h"
 #include "game/play_update.h"
 #include "media/video.h"
@@ -161,11 +159,18 @@ inline void print_profile_usage(const char *program, const char *extra_scenes)
     fprintf(stderr, "\n");
 }
 
+// Every benchmark starts from a fresh start-up: the world and the session.
+inline void reset_game(void)
+{
+    world = World();
+    session = Session();
+}
+
 // What "new game" in the menu does, with the player then put at world
 // position (x, y) and the room holding it read from maps/.
 inline bool new_game_at(float x, float y)
 {
-    reset_world();
+    reset_game();
     if (start_new_game() < 0)
         return false;
     player.x = x;
@@ -210,8 +215,7 @@ inline bool build_scene(SceneId id)
     switch (id) {
     case SCENE_NEW_GAME:
         // Exactly the menu's new game: the player at its default place.
-        reset_world();
-        clear_world();
+        reset_game();
         build_default_objects();
         build_world();
         if (read_room(current_room, 0, 0) < 0)

@@ -24,7 +24,7 @@
 
 #include "app/shell.h"
 #include "bench_scenes.h"
-#include "core/screen_mode.h"
+#include "core/session.h"
 #include "media/textures.h"
 #include "media/video.h"
 #include "screens/play_screen.h"

@@ -86,7 +86,8 @@ void BM_play_update(benchmark::State &state, bench::SceneId id)
         state.SkipWithError("the scene could not be built (see stderr)");
         return;
     }
-    WorldSnapshot start = capture_world();
+    const World start = world;
+    const Session session_start = session;
     size_t enemies_at_start = enemies.size();
     size_t in_room = enemies_in_player_room();
     size_t shots_at_start = shots.size();
@@ -101,7 +102,8 @@ void BM_play_update(benchmark::State &state, bench::SceneId id)
     double total_cpu = 0.0, total_wall = 0.0;
     long frames = 0, allocations = 0;
     for (auto _ : state) {
-        restore_world(start);
+        world = start;
+        session = session_start;
         long allocations_before = allocation_count;
         double cpu_start = thread_cpu_seconds();
         Clock::time_point window_start = Clock::now(), frame_start = window_start;
@@ -175,10 +177,12 @@ int profile(const char *scene_name, const char *frame_text)
     const bench::SceneInfo &info = bench::scene_info((bench::SceneId)scene);
     if (!bench::build_scene((bench::SceneId)scene))
         return 1;
-    WorldSnapshot start = capture_world();
+    const World start = world;
+    const Session session_start = session;
     int done = 0;
     while (done < frames) {
-        restore_world(start);
+        world = start;
+        session = session_start;
         int window = std::min(info.window, frames - done);
         profiled_window(window);
         done += window;

@@ -28,7 +28,7 @@
 
 #include "app/shell.h"
 #include "bench_scenes.h"
-#include "core/screen_mode.h"
+#include "core/session.h"
 #include "media/video.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "../fuzz/scratch_dir.h"
 #include "../fuzz/world_checks.h"
 #include "game/build_world.h"
-#include "game/live_world.h"
+#include "core/world.h"
 #include "game/play_update.h"
 #include "game/start_game.h"
 

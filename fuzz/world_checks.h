@@ -15,10 +15,8 @@
 #include "actors/shots.h"
 #include "app/events.h"
 #include "app/shell.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "media/sounds.h"
 #include "media/video.h"
 #include "objects/save_file.h"
@@ -42,11 +40,8 @@ const int STALE_SHOT_FRAMES = 1500;
 // Every global back to what a fresh launch has.
 static inline void reset_all_globals(void)
 {
-    reset_world();
-    reset_menu();
-    running = true;
-    screen_mode = MODE_MENU;
-    flame_channel = -1;
+    world = World();
+    session = Session();
 }
 
 const int MENU_START_GAME = 0;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The committed pictures, sounds, rooms and world map are what the tools make:
 # runs gen_assets, gen_maps and gen_worldmap from BUILD_DIR into a scratch
-# folder and compares every file byte for byte with the repository's.
+# folder and compares every file byte for byte with the repository's. Every
+# committed room needs its description in tools/rooms/: a room painted in the
+# game gets one from room_text.
 # Usage: scripts/check_generated.sh [BUILD_DIR]   (default build/)
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -29,6 +31,10 @@ for committed in "$root"/res/*; do
   [[ -e $scratch/res/${committed##*/} ]] || { echo "check_generated: nothing makes res/${committed##*/}"; status=1; }
 done
 for made in "$scratch"/maps/*; do differs "$made" "$root/maps/${made##*/}"; done
+for committed in "$root"/maps/*; do
+  [[ -e $scratch/maps/${committed##*/} ]] ||
+    { echo "check_generated: nothing makes maps/${committed##*/}: describe it with room_text"; status=1; }
+done
 differs "$scratch/worldmap.png" "$root/docs/worldmap.png"
 
 [[ $status -eq 0 ]] && echo "check_generated: res/, maps/ and docs/worldmap.png are what the tools make"

@@ -34,7 +34,7 @@
 // The game's own table of a new game, so the map shows exactly where it
 // puts every enemy, boss and the fence; it appends to the list below.
 #include "objects/default_world.cpp"
-std::vector<ObjectRecord> objects;
+World world;  // the list above fills world.objects
 
 namespace {
 

@@ -1,266 +1,244 @@
-// room_text: shows a room file as readable text and writes a room file back
-// from such text, for authors who want to read, diff or touch up a room
-// without starting the game.
+// room_text: writes a room file as the description gen_maps builds it from,
+// so a room painted in the game goes back into tools/rooms/:
 //
-//   room_text show ROOM.bin [OUT.txt]   print the room (to OUT.txt or stdout)
-//   room_text make ROOM.txt OUT.bin     write the room file the text describes
+//   room_text ROOM.bin [LEGEND.txt] > tools/rooms/roomX_Y.txt
 //
-// The text is the room file, byte for byte, in a form a person can read:
-//
-//   room X Y                the two int32 coordinates stored at the end
-//   ground:                 13 rows of 20 cells
-//   decor:                  13 rows of 20 cells
-//   solid:                  13 rows of 20 cells
-//
-// Every cell is its byte as two hexadecimal digits; ".." stands for 0 so that
-// the shape of a layer shows at a glance ("00" is read as 0 too). Cells are
-// separated by one space. Lines starting with # are comments. "show" followed
-// by "make" gives back the same 788 bytes.
-//
-// Tile values are those of res/tiles.png (`gen_assets --list` names them);
-// a solid cell is 1. Rooms made from scratch are better written as
-// tools/rooms/*.txt for gen_maps; this tool is for looking at and patching
-// any room file, including the ones the editor wrote.
+// LEGEND.txt is tools/rooms/legend.txt unless given. The description uses the
+// legend's characters wherever they say what a cell holds and declares this
+// room's own characters for the rest: a tile the legend does not name shows
+// as its value, a solid byte the editor painted as it is. gen_maps gives back
+// ROOM.bin byte for byte, which room_text checks before it prints anything.
+// A room that needs more characters than a layer has (every printable one
+// but the space) is refused, naming the first cell left without one.
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "room_description.h"
 #include "world/room.h"
 
 namespace {
 
-[[noreturn]] void fail(const std::string &where, const std::string &what)
-{
-    fprintf(stderr, "room_text: %s: %s\n", where.c_str(), what.c_str());
-    exit(1);
-}
+using namespace room_description;
 
-void usage(FILE *out)
-{
-    fprintf(out,
-            "usage: room_text show ROOM.bin [OUT.txt]\n"
-            "       room_text make ROOM.txt OUT.bin\n");
-}
+const char DEFAULT_LEGEND[] = "tools/rooms/legend.txt";
 
-// The coordinates are stored little-endian whatever the machine; keep the
-// bytes exactly as they are, even the ones the game ignores on reading.
 int32_t get_le32(const unsigned char *p)
 {
     return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
                      (uint32_t)p[3] << 24);
 }
 
-void put_le32(unsigned char *p, int32_t value)
+Room read_room_file(const std::string &path)
 {
-    uint32_t v = (uint32_t)value;
-    p[0] = (unsigned char)(v & 0xff);
-    p[1] = (unsigned char)(v >> 8 & 0xff);
-    p[2] = (unsigned char)(v >> 16 & 0xff);
-    p[3] = (unsigned char)(v >> 24 & 0xff);
-}
-
-const char *const LAYER_NAMES[3] = {"ground", "decor", "solid"};
-
-int show(const char *in_path, const char *out_path)
-{
-    FILE *in = fopen(in_path, "rb");
+    FILE *in = fopen(path.c_str(), "rb");
     if (!in)
-        fail(in_path, "cannot open");
+        fail(path, "cannot open");
     unsigned char bytes[ROOM_FILE_SIZE + 1];
     size_t got = fread(bytes, 1, sizeof bytes, in);
     fclose(in);
     if (got != (size_t)ROOM_FILE_SIZE)
-        fail(in_path, "a room file is " + std::to_string(ROOM_FILE_SIZE) + " bytes, this one " +
-                          (got > (size_t)ROOM_FILE_SIZE ? "is longer"
-                                                        : "has " + std::to_string(got)));
+        fail(path, "a room file is " + std::to_string(ROOM_FILE_SIZE) + " bytes, this one " +
+                       (got > (size_t)ROOM_FILE_SIZE ? "is longer" : "has " + std::to_string(got)));
+    Room room;
+    memcpy(room.ground, bytes, ROOM_CELLS);
+    memcpy(room.decor, bytes + ROOM_CELLS, ROOM_CELLS);
+    memcpy(room.solid, bytes + 2 * ROOM_CELLS, ROOM_CELLS);
+    room.x = get_le32(bytes + 3 * ROOM_CELLS);
+    room.y = get_le32(bytes + 3 * ROOM_CELLS + 4);
+    return room;
+}
 
-    FILE *out = stdout;
-    if (out_path) {
-        out = fopen(out_path, "w");
-        if (!out)
-            fail(out_path, "cannot write");
-    }
-    fprintf(out, "# %s: layers of %d rows by %d cells, hexadecimal, .. is 0\n", in_path,
-            ROOM_ROWS, ROOM_COLS);
-    fprintf(out, "room %d %d\n", (int)get_le32(bytes + 3 * ROOM_CELLS),
-            (int)get_le32(bytes + 3 * ROOM_CELLS + 4));
-    for (int layer = 0; layer < 3; layer++) {
-        fprintf(out, "%s:\n", LAYER_NAMES[layer]);
-        for (int row = 0; row < ROOM_ROWS; row++) {
-            for (int col = 0; col < ROOM_COLS; col++) {
-                unsigned value = bytes[layer * ROOM_CELLS + row * ROOM_COLS + col];
-                if (col > 0)
-                    fputc(' ', out);
-                if (value == 0)
-                    fputs("..", out);
-                else
-                    fprintf(out, "%02x", value);
-            }
-            fputc('\n', out);
+// gen_maps makes roomX_Y.txt into roomX_Y.bin only when the room line says
+// (X, Y), so a file whose bytes name another room cannot come back as itself.
+void check_name_matches(const std::string &path, const Room &room)
+{
+    std::string name = path.substr(path.rfind('/') + 1);
+    int x, y, end = 0;
+    if (sscanf(name.c_str(), "room%d_%d.bin%n", &x, &y, &end) != 2 || (size_t)end != name.size())
+        return;
+    if (x != room.x || y != room.y)
+        fail(path, "the file holds room (" + std::to_string(room.x) + ", " +
+                       std::to_string(room.y) + ") but its name says (" + std::to_string(x) + ", " +
+                       std::to_string(y) + ")");
+}
+
+bool same_def(const CharDef &a, const CharDef &b)
+{
+    return a.tile == b.tile && a.solid == b.solid;
+}
+
+// The characters one layer of this room uses: the legend's, and the room's
+// own in the order they were first needed.
+struct LayerChars {
+    const char *layer;
+    const std::map<char, CharDef> *shared;
+    std::vector<std::pair<char, CharDef>> own;
+};
+
+bool shared_char(const LayerChars &chars, const CharDef &def, char &out)
+{
+    for (const auto &entry : *chars.shared)
+        if (same_def(entry.second, def)) {
+            out = entry.first;
+            return true;
         }
+    return false;
+}
+
+bool char_taken(const LayerChars &chars, char ch)
+{
+    if (chars.shared->count(ch))
+        return true;
+    for (const auto &entry : chars.own)
+        if (entry.first == ch)
+            return true;
+    return false;
+}
+
+std::string tile_name(const Legend &legend, int tile)
+{
+    auto name = legend.names.find(tile);
+    return name != legend.names.end() ? name->second : std::to_string(tile);
+}
+
+// A new character for def: the first letter of its tile's name (a capital
+// when it blocks) if free, else the first free printable character.
+bool new_char(const LayerChars &chars, const std::string &name, const CharDef &def, char &out)
+{
+    std::string candidates;
+    if (isalpha((unsigned char)name[0])) {
+        char lower = (char)tolower((unsigned char)name[0]);
+        char upper = (char)toupper((unsigned char)name[0]);
+        candidates = def.solid != 0 ? std::string{upper, lower} : std::string{lower, upper};
     }
-    if (out_path && fclose(out) != 0)
-        fail(out_path, "cannot write");
-    return 0;
+    for (char ch = '!'; ch <= '~'; ch++)
+        candidates += ch;
+    for (char ch : candidates)
+        if (!char_taken(chars, ch)) {
+            out = ch;
+            return true;
+        }
+    return false;
 }
 
-int hex_digit(char c)
+char char_for(LayerChars &chars, const Legend &legend, const CharDef &def, int cell,
+              const std::string &path)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    char ch;
+    if (shared_char(chars, def, ch))
+        return ch;
+    for (const auto &entry : chars.own)
+        if (same_def(entry.second, def))
+            return entry.first;
+    std::string name = tile_name(legend, def.tile);
+    if (!new_char(chars, name, def, ch))
+        fail(path, "cell (" + std::to_string(cell % ROOM_COLS) + ", " +
+                       std::to_string(cell / ROOM_COLS) + "): no " + chars.layer +
+                       " character is left for tile " + name + " with solid " +
+                       std::to_string(def.solid) + "; the room holds too many different cells");
+    chars.own.push_back({ch, def});
+    return ch;
 }
 
-std::string trim(const std::string &s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && isspace((unsigned char)s[b]))
-        b++;
-    while (e > b && isspace((unsigned char)s[e - 1]))
-        e--;
-    return s.substr(b, e - b);
-}
+// What each cell's characters must stand for. A decoration that blocks by
+// the legend says so for the cell, and its ground is then free to be open;
+// any other decoration is written open and the ground carries the solid byte.
+struct CellDefs {
+    CharDef ground[ROOM_CELLS];
+    CharDef decor[ROOM_CELLS];
+};
 
-// Reads the 20 cells of one row into out; empty string on success, else why.
-std::string parse_row(const std::string &line, unsigned char *out)
+CellDefs cell_defs(const Room &room, const Legend &legend)
 {
-    std::vector<std::string> cells;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isspace((unsigned char)line[i]))
-            i++;
-        size_t start = i;
-        while (i < line.size() && !isspace((unsigned char)line[i]))
-            i++;
-        if (i > start)
-            cells.push_back(line.substr(start, i - start));
+    CellDefs defs;
+    LayerChars decor = {"decor", &legend.decor, {}};
+    std::set<int> fixed;  // ground (tile, solid) pairs some cell needs, as tile * 256 + solid
+    bool free_ground[ROOM_CELLS];
+    for (int i = 0; i < ROOM_CELLS; i++) {
+        CharDef exact = {room.decor[i], room.solid[i]};
+        char ch;
+        free_ground[i] = exact.solid != 0 && shared_char(decor, exact, ch);
+        defs.decor[i] = free_ground[i] ? exact : CharDef{room.decor[i], 0};
+        defs.ground[i] = CharDef{room.ground[i], room.solid[i]};
+        if (!free_ground[i])
+            fixed.insert(room.ground[i] * 256 + room.solid[i]);
     }
-    if (cells.size() != (size_t)ROOM_COLS)
-        return "a row has " + std::to_string(ROOM_COLS) + " cells, this one " +
-               std::to_string(cells.size());
-    for (int col = 0; col < ROOM_COLS; col++) {
-        const std::string &cell = cells[col];
-        if (cell == "..") {
-            out[col] = 0;
+    // A free ground shares a character with the same tile elsewhere,
+    // preferably the open one.
+    for (int i = 0; i < ROOM_CELLS; i++) {
+        if (!free_ground[i])
             continue;
-        }
-        int hi = cell.size() == 2 ? hex_digit(cell[0]) : -1;
-        int lo = cell.size() == 2 ? hex_digit(cell[1]) : -1;
-        if (hi < 0 || lo < 0)
-            return "cell " + std::to_string(col + 1) + " is '" + cell +
-                   "', not two hexadecimal digits or ..";
-        out[col] = (unsigned char)(hi * 16 + lo);
+        bool open_needed = fixed.count(room.ground[i] * 256);
+        bool solid_needed = fixed.count(room.ground[i] * 256 + room.solid[i]);
+        if (open_needed || !solid_needed)
+            defs.ground[i].solid = 0;
     }
-    return "";
+    return defs;
 }
 
-bool parse_int32(const std::string &word, int32_t &value)
+void append_grid(std::string &out, const char *header, const std::string &cells)
 {
-    if (word.empty())
-        return false;
-    char *end = nullptr;
-    long long v = strtoll(word.c_str(), &end, 10);
-    if (*end != '\0' || v < INT32_MIN || v > INT32_MAX)
-        return false;
-    value = (int32_t)v;
-    return true;
+    out += header;
+    out += '\n';
+    for (int r = 0; r < ROOM_ROWS; r++)
+        out += cells.substr((size_t)(r * ROOM_COLS), ROOM_COLS) + "\n";
 }
 
-int make(const char *in_path, const char *out_path)
+void append_own_chars(std::string &out, const Legend &legend, const LayerChars &chars)
 {
-    FILE *in = fopen(in_path, "r");
-    if (!in)
-        fail(in_path, "cannot open");
+    for (const auto &entry : chars.own)
+        out += std::string(chars.layer) + " " + entry.first + " " +
+               tile_name(legend, entry.second.tile) + " " + std::to_string(entry.second.solid) +
+               "\n";
+}
+
+std::string describe(const Room &room, const Legend &legend, const std::string &path)
+{
+    CellDefs defs = cell_defs(room, legend);
+    LayerChars ground = {"ground", &legend.ground, {}};
+    LayerChars decor = {"decor", &legend.decor, {}};
+    std::string ground_cells, decor_cells;
+    for (int i = 0; i < ROOM_CELLS; i++) {
+        ground_cells += char_for(ground, legend, defs.ground[i], i, path);
+        decor_cells += char_for(decor, legend, defs.decor[i], i, path);
+    }
+    std::string out = "# Painted in the game; say here what the room is and how it plays.\n";
+    out += "room " + std::to_string(room.x) + " " + std::to_string(room.y) + "\n";
+    append_own_chars(out, legend, ground);
+    append_own_chars(out, legend, decor);
+    append_grid(out, "ground:", ground_cells);
+    append_grid(out, "decor:", decor_cells);
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
     std::vector<std::string> lines;
-    std::string line;
-    int c;
-    while ((c = fgetc(in)) != EOF) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += (char)c;
-        }
+    size_t start = 0, end;
+    while ((end = text.find('\n', start)) != std::string::npos) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
-    if (!line.empty())
-        lines.push_back(line);
-    fclose(in);
+    return lines;
+}
 
-    unsigned char bytes[ROOM_FILE_SIZE];
-    memset(bytes, 0, sizeof bytes);
-    bool have_room = false;
-    bool have_layer[3] = {false, false, false};
-    size_t n = 0;
-    auto where = [&](size_t index) { return std::string(in_path) + ":" + std::to_string(index + 1); };
-    while (n < lines.size()) {
-        std::string text = trim(lines[n]);
-        if (text.empty() || text[0] == '#') {
-            n++;
-            continue;
-        }
-        if (text.compare(0, 5, "room ") == 0) {
-            if (have_room)
-                fail(where(n), "a second room line");
-            char x_word[32] = "", y_word[32] = "", extra[8] = "";
-            int32_t x, y;
-            if (sscanf(text.c_str() + 5, "%31s %31s %7s", x_word, y_word, extra) != 2 ||
-                !parse_int32(x_word, x) || !parse_int32(y_word, y))
-                fail(where(n), "expected 'room X Y' with two whole numbers");
-            put_le32(bytes + 3 * ROOM_CELLS, x);
-            put_le32(bytes + 3 * ROOM_CELLS + 4, y);
-            have_room = true;
-            n++;
-            continue;
-        }
-        int layer = -1;
-        for (int l = 0; l < 3; l++)
-            if (text == std::string(LAYER_NAMES[l]) + ":")
-                layer = l;
-        if (layer < 0)
-            fail(where(n), "expected 'room X Y', 'ground:', 'decor:' or 'solid:', found '" +
-                               text + "'");
-        if (have_layer[layer])
-            fail(where(n), std::string("a second ") + LAYER_NAMES[layer] + " layer");
-        have_layer[layer] = true;
-        n++;
-        for (int row = 0; row < ROOM_ROWS; row++, n++) {
-            if (n >= lines.size())
-                fail(where(n), std::string("the ") + LAYER_NAMES[layer] + " layer ends after " +
-                                   std::to_string(row) + " of " + std::to_string(ROOM_ROWS) +
-                                   " rows");
-            std::string why = parse_row(lines[n], bytes + layer * ROOM_CELLS + row * ROOM_COLS);
-            if (!why.empty())
-                fail(where(n), why);
-        }
-    }
-    if (!have_room)
-        fail(in_path, "no 'room X Y' line");
-    for (int l = 0; l < 3; l++)
-        if (!have_layer[l])
-            fail(in_path, std::string("no ") + LAYER_NAMES[l] + " layer");
+bool same_room(const Room &a, const Room &b)
+{
+    return memcmp(a.ground, b.ground, ROOM_CELLS) == 0 &&
+           memcmp(a.decor, b.decor, ROOM_CELLS) == 0 && memcmp(a.solid, b.solid, ROOM_CELLS) == 0 &&
+           a.x == b.x && a.y == b.y;
+}
 
-    // Write a neighbour first and rename it over, so a failed write never
-    // leaves half a room behind.
-    std::string temp = std::string(out_path) + ".tmp";
-    FILE *out = fopen(temp.c_str(), "wb");
-    if (!out)
-        fail(out_path, "cannot write");
-    bool ok = fwrite(bytes, 1, sizeof bytes, out) == sizeof bytes;
-    ok = fclose(out) == 0 && ok;
-    if (!ok || rename(temp.c_str(), out_path) != 0) {
-        remove(temp.c_str());
-        fail(out_path, "cannot write");
-    }
-    return 0;
+void usage(FILE *out)
+{
+    fprintf(out, "usage: room_text ROOM.bin [LEGEND.txt]\n");
 }
 
 }  // namespace
@@ -271,10 +249,17 @@ int main(int argc, char **argv)
         usage(stdout);
         return 0;
     }
-    if ((argc == 3 || argc == 4) && strcmp(argv[1], "show") == 0)
-        return show(argv[2], argc == 4 ? argv[3] : nullptr);
-    if (argc == 4 && strcmp(argv[1], "make") == 0)
-        return make(argv[2], argv[3]);
-    usage(stderr);
-    return 2;
+    if (argc != 2 && argc != 3) {
+        usage(stderr);
+        return 2;
+    }
+    std::string path = argv[1];
+    Legend legend = read_legend(argc == 3 ? argv[2] : DEFAULT_LEGEND);
+    Room room = read_room_file(path);
+    check_name_matches(path, room);
+    std::string text = describe(room, legend, path);
+    if (!same_room(build_room(lines_of(text), path, legend), room))
+        fail(path, "the description would not give back the same bytes");
+    fputs(text.c_str(), stdout);
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
 }

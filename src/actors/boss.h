@@ -1,7 +1,7 @@
 // The three bosses and the pieces they share: shot damage, aimed sparks,
 // book drops and the health bar.
 #pragma once
-#include "core/world_state.h"
+#include "core/world.h"
 
 const int BOSS1_DEAD = 3;
 const int BOSS2_DEAD = 3;

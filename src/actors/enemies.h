@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "core/world_state.h"
+#include "core/world.h"
 
 void update_enemy(Enemy &e);
 void separate_enemies(void);

@@ -1,6 +1,6 @@
 #include "actors/fence.h"
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "media/draw.h"
 #include "media/textures.h"
 

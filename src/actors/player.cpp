@@ -4,8 +4,8 @@
 
 #include "actors/pickups.h"
 #include "actors/shots.h"
-#include "core/input_state.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "media/draw.h"
 #include "media/sounds.h"
 #include "media/textures.h"

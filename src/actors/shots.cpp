@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "media/draw.h"
 #include "media/font.h"
 #include "media/textures.h"

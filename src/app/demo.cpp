@@ -16,11 +16,9 @@
 #include "actors/shots.h"
 #include "app/desktop.h"
 #include "app/events.h"
-#include "core/input_state.h"
+#include "core/session.h"
 #include "core/memory_files.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/world.h"
 #include "world/transition.h"
 
 namespace {

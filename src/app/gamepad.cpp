@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/settings.h"
-#include "core/world_state.h"
+#include "core/world.h"
 
 static SDL_Joystick *pad;
 

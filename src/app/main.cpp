@@ -6,7 +6,7 @@
 #include "app/desktop.h"
 #include "app/options.h"
 #include "app/shell.h"
-#include "core/screen_mode.h"
+#include "core/session.h"
 
 int main(int argc, char *argv[])
 {

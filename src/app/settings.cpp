@@ -7,21 +7,9 @@
 #include "core/safe_write.h"
 #include "media/view.h"
 
-Settings settings = default_settings();
-
 Settings default_settings(void)
 {
-    Settings s;
-    s.scale = 0;
-    s.fullscreen = false;
-    s.mute = false;
-    // The usual layout of pads under Linux: A, Start, Back, the shoulders.
-    s.pad.cast = 0;
-    s.pad.start = 7;
-    s.pad.back = 6;
-    s.pad.prev_book = 4;
-    s.pad.next_book = 5;
-    return s;
+    return Settings();
 }
 
 static std::string trim(const std::string &text)

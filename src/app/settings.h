@@ -13,29 +13,12 @@
 #include <string>
 #include <vector>
 
-struct PadButtons {
-    int cast;       // z
-    int start;      // Return
-    int back;       // Escape
-    int prev_book;  // the book slot before the selected one
-    int next_book;  // the book slot after it
-};
-
-struct Settings {
-    int scale;  // 0: auto
-    bool fullscreen;
-    bool mute;
-    PadButtons pad;
-};
+#include "core/session.h"
 
 const char *const SETTINGS_FILE = "settings.txt";
 const int MAX_PAD_BUTTON = 63;
 
 Settings default_settings(void);
-
-// What settings.txt holds (defaults where it says nothing), kept so that a
-// change writes back the file's values and not this run's options.
-extern Settings settings;
 
 // Reads the lines of text over s. Each line that cannot be read leaves its
 // key at the default and adds one line (no newline) to complaints.

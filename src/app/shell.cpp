@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 #include "app/events.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
+#include "core/session.h"
 #include "game/play_update.h"
 #include "media/font.h"
 #include "media/sounds.h"

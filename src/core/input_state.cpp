@@ -1,6 +1,6 @@
 #include "core/input_state.h"
 
-InputState input;
+#include "core/session.h"
 
 void clear_key_flags(void)
 {

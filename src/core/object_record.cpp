@@ -1,6 +1,6 @@
 #include "core/object_record.h"
 
-std::vector<ObjectRecord> objects;
+#include "core/world.h"
 
 bool object_index_valid(int32_t i)
 {

@@ -39,7 +39,5 @@ static_assert(offsetof(ObjectRecord, alive) == 24, "alive at 24");
 static_assert(offsetof(ObjectRecord, extra) == 25, "extra at 25");
 static_assert(offsetof(ObjectRecord, reserved_b) == 30, "reserved at 30");
 
-extern std::vector<ObjectRecord> objects;
-
 // True when i names a record of the list.
 bool object_index_valid(int32_t i);

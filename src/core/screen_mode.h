@@ -1,4 +1,4 @@
-// Which screen the frame loop runs, and whether it keeps running.
+// The screens the frame loop runs.
 #pragma once
 #include <cstdint>
 
@@ -7,6 +7,3 @@ enum ScreenMode : int32_t {
     MODE_PLAY = 1,
     MODE_INSTRUCTIONS = 2,
 };
-
-extern bool running;
-extern int32_t screen_mode;

@@ -3,24 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-Player player;
-Inventory inventory;
-int32_t progress_index;
-Boss boss1, boss2, boss4;
-Fence fence;
-
-std::vector<Enemy> enemies;
-std::vector<Pickup> pickups;
-std::vector<Shot> shots;
-std::vector<OilBlob> oil_blobs;
-std::vector<BossShot> boss_shots;
-std::vector<DamageNumber> damage_numbers;
-
-char message_text[MESSAGE_SIZE];
-float message_timer;
-bool game_started;
-
-uint32_t random_state = 1;
+#include "core/world.h"
 
 int32_t float_to_int(float v)
 {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/books.h"
+#include "core/fields.h"
 #include "core/object_record.h"
 
 // One simulation step; the game advances by exactly this much every frame.
@@ -21,128 +22,116 @@ const float FENCE_HEIGHT = 32.0f;
 // Pixels a frame along each held arrow.
 const float PLAYER_SPEED = 3.0f;
 
-struct Player {
-    int32_t object_index;
-    int32_t frame;
-    float anim_time;
-    float hurt_timer;
-    float health;
-    float speed;
-    float x, y;
-    float w, h;
-    float vx, vy;
-    int32_t face_x, face_y;
-    int32_t slot;
-    bool shield;
-};
+#define PLAYER_FIELDS(F)                                                      \
+    F(int32_t, object_index)                                                  \
+    F(int32_t, frame)       /* 0..3 walking, 4 casting; chosen when drawn */  \
+    F(float, anim_time)                                                       \
+    F(float, hurt_timer)    /* protection left after a hit */                \
+    F(float, health)        /* 0..1 */                                        \
+    F(float, speed)                                                           \
+    F(float, x) F(float, y) /* top-left corner */                             \
+    F(float, w) F(float, h)                                                   \
+    F(float, vx) F(float, vy)                                                 \
+    F(int32_t, face_x) F(int32_t, face_y)                                     \
+    F(int32_t, slot)        /* selected book slot */                          \
+    F(bool, shield)
+RECORD_FROM_FIELDS(Player, PLAYER_FIELDS)
 
-struct BookSlot {
-    int32_t owned;
-};
+#define BOOK_SLOT_FIELDS(F) F(int32_t, owned)
+RECORD_FROM_FIELDS(BookSlot, BOOK_SLOT_FIELDS)
 
 struct Inventory {
     BookSlot books[BOOK_SLOTS];
 };
+template <typename Fn> void visit_fields(Inventory &r, Fn &&fn) { fn(r.books); }
+template <typename Fn> void visit_fields(const Inventory &r, Fn &&fn) { fn(r.books); }
 
-struct Boss {
-    int32_t object_index;
-    float x, y;
-    float w, h;
-    float dir_x, dir_y;
-    float health;
-    int32_t state;
-    float state_timer;
-    float attack_timer;
-    float number_timer;
-    float shown_health;
-    bool lightning;
-};
+#define BOSS_FIELDS(F)                                                        \
+    F(int32_t, object_index)                                                  \
+    F(float, x) F(float, y)                                                   \
+    F(float, w) F(float, h)                                                   \
+    F(float, dir_x) F(float, dir_y) /* the wanderer's heading */              \
+    F(float, health)                /* 0: dead */                            \
+    F(int32_t, state)                                                         \
+    F(float, state_timer)                                                     \
+    F(float, attack_timer)                                                    \
+    F(float, number_timer)                                                    \
+    F(float, shown_health)                                                    \
+    F(bool, lightning)
+RECORD_FROM_FIELDS(Boss, BOSS_FIELDS)
 
-struct Fence {
-    int32_t object_index;
-    float x, y;
-    float w, h;
-    float anim_time;
-};
+#define FENCE_FIELDS(F)                                                       \
+    F(int32_t, object_index)                                                  \
+    F(float, x) F(float, y)                                                   \
+    F(float, w) F(float, h)                                                   \
+    F(float, anim_time)
+RECORD_FROM_FIELDS(Fence, FENCE_FIELDS)
 
-struct Enemy {
-    int32_t object_index;
-    int32_t frame;
-    float anim_time;
-    float hurt_timer;
-    float health;
-    float x, y;
-    float w, h;
-    float vx, vy;
-    int32_t face_x, face_y;
-    int32_t dead;
-};
+#define ENEMY_FIELDS(F)                                                       \
+    F(int32_t, object_index)                                                  \
+    F(int32_t, frame)                                                         \
+    F(float, anim_time)                                                       \
+    F(float, hurt_timer)                                                      \
+    F(float, health)                                                          \
+    F(float, x) F(float, y)                                                   \
+    F(float, w) F(float, h)                                                   \
+    F(float, vx) F(float, vy)                                                 \
+    F(int32_t, face_x) F(int32_t, face_y)                                     \
+    F(int32_t, dead)
+RECORD_FROM_FIELDS(Enemy, ENEMY_FIELDS)
 
+// The texture is an OpenGL name, not play: it stays out of the field list
+// (and so out of the hash); the kind already says which picture it is.
+#define PICKUP_FIELDS(F)                                                      \
+    F(float, x) F(float, y)                                                   \
+    F(float, w) F(float, h)                                                   \
+    F(int32_t, kind)
 struct Pickup {
     uint32_t texture;
-    float x, y;
-    float w, h;
-    int32_t kind;
+    PICKUP_FIELDS(DECLARE_FIELD)
 };
+template <typename Fn> void visit_fields(Pickup &r, Fn &&fn) { PICKUP_FIELDS(VISIT_FIELD) }
+template <typename Fn> void visit_fields(const Pickup &r, Fn &&fn) { PICKUP_FIELDS(VISIT_FIELD) }
 
-struct Shot {
-    float x, y;
-    float vx, vy;
-    float life;
-    bool burning;
-    int32_t oil_index;
-};
+#define SHOT_FIELDS(F)                                                        \
+    F(float, x) F(float, y)                                                   \
+    F(float, vx) F(float, vy)                                                 \
+    F(float, life)                                                            \
+    F(bool, burning)                                                          \
+    F(int32_t, oil_index)   /* the oil blob feeding a burning shot */
+RECORD_FROM_FIELDS(Shot, SHOT_FIELDS)
 
-struct OilBlob {
-    float x, y;
-    float vx, vy;
-    float life;
-    float flight;
-    bool ignited;
-};
+#define OIL_BLOB_FIELDS(F)                                                    \
+    F(float, x) F(float, y)                                                   \
+    F(float, vx) F(float, vy)                                                 \
+    F(float, life)                                                            \
+    F(float, flight)                                                          \
+    F(bool, ignited)
+RECORD_FROM_FIELDS(OilBlob, OIL_BLOB_FIELDS)
 
-struct BossShot {
-    float x, y;
-    float vx, vy;
-    float life;
-};
+#define BOSS_SHOT_FIELDS(F)                                                   \
+    F(float, x) F(float, y)                                                   \
+    F(float, vx) F(float, vy)                                                 \
+    F(float, life)
+RECORD_FROM_FIELDS(BossShot, BOSS_SHOT_FIELDS)
 
-struct DamageNumber {
-    float x, y;
-    float vx, vy;
-    float life;
-    float r, g, b, a;
-    int32_t value;
-};
+#define DAMAGE_NUMBER_FIELDS(F)                                               \
+    F(float, x) F(float, y)                                                   \
+    F(float, vx) F(float, vy)                                                 \
+    F(float, life)                                                            \
+    F(float, r) F(float, g) F(float, b) F(float, a)                           \
+    F(int32_t, value)
+RECORD_FROM_FIELDS(DamageNumber, DAMAGE_NUMBER_FIELDS)
 
-struct RoomCoord {
-    int32_t x, y;
-};
+#define ROOM_COORD_FIELDS(F) F(int32_t, x) F(int32_t, y)
+RECORD_FROM_FIELDS(RoomCoord, ROOM_COORD_FIELDS)
 
 inline bool operator==(RoomCoord a, RoomCoord b) { return a.x == b.x && a.y == b.y; }
 inline bool operator!=(RoomCoord a, RoomCoord b) { return !(a == b); }
 
-extern Player player;
-extern Inventory inventory;
-extern int32_t progress_index;
-extern Boss boss1, boss2, boss4;
-extern Fence fence;
-
-extern std::vector<Enemy> enemies;
-extern std::vector<Pickup> pickups;
-extern std::vector<Shot> shots;
-extern std::vector<OilBlob> oil_blobs;
-extern std::vector<BossShot> boss_shots;
-extern std::vector<DamageNumber> damage_numbers;
-// objects (the seventh collection) is declared in core/object_record.h.
-
 const int MESSAGE_SIZE = 64;
 const float MESSAGE_SECONDS = 5.0f;
-extern char message_text[MESSAGE_SIZE];
-extern float message_timer;
-
-// True once a game has been started or loaded: only then are rooms saved.
-extern bool game_started;
+typedef char MessageText[MESSAGE_SIZE];
 
 // Truncates toward zero like a C cast, but saturates instead of overflowing,
 // so no value read from a damaged file can make the conversion undefined.
@@ -155,7 +144,6 @@ bool circles_overlap(float ax, float ay, float ra, float bx, float by, float rb)
 
 // The game's own generator: the same sequence on every run, never seeded.
 int random15(void);
-extern uint32_t random_state;
 
 // Copies at most 63 characters, always terminated, and shows them for 5 s.
 void show_message(const char *text);

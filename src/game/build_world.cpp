@@ -2,7 +2,7 @@
 
 #include "actors/boss.h"
 #include "core/object_record.h"
-#include "core/world_state.h"
+#include "core/world.h"
 
 static void build_boss(Boss &b, const ObjectRecord &r, int32_t i)
 {

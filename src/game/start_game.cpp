@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "game/build_world.h"
-#include "game/live_world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
 #include "world/room.h"

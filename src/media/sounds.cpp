@@ -4,7 +4,6 @@
 
 Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
 Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
-int flame_channel = -1;
 bool sound_open;
 bool sound_muted;
 

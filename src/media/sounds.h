@@ -4,7 +4,6 @@
 
 extern Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
 extern Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
-extern int flame_channel;
 
 // True once the mixer has a device; false when the game plays silent.
 extern bool sound_open;

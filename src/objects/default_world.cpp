@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/object_record.h"
+#include "core/world.h"
 
 static void add_record(int32_t type, int32_t x, int32_t y, uint8_t extra0)
 {
@@ -23,7 +23,7 @@ static void add_enemy(int32_t x, int32_t y) { add_record(OBJECT_ENEMY, x, y, 0);
 // by index, so nothing may be inserted or reordered here.
 void build_default_objects(void)
 {
-    objects.reserve(objects.size() + 337);
+    objects.reserve(objects.size() + DEFAULT_WORLD_RECORDS);
 
     add_record(OBJECT_PLAYER, 320, 320, 0);
     add_record(OBJECT_PROGRESS, 320, 320, 1); // the fire book is owned from the start

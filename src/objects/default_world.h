@@ -1,5 +1,11 @@
 // The built-in content of a new game.
 #pragma once
+#include <cstddef>
 
-// Appends the 337 records of a new game to objects, in index order.
+// How many records a new game holds. Saved games are read back by index, so
+// the list only ever grows at its end, and this with it.
+const size_t DEFAULT_WORLD_RECORDS = 337;
+
+// Appends the DEFAULT_WORLD_RECORDS records of a new game to objects, in
+// index order.
 void build_default_objects(void);

@@ -10,7 +10,7 @@
 
 #include "core/memory_files.h"
 #include "core/safe_write.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "objects/default_world.h"
 
 // Positions beyond this cannot be told apart as floats anyway, and keeping

@@ -6,7 +6,7 @@
 #include "core/object_record.h"
 
 const char SAVE_FILE_NAME[] = "objects.bin";
-// A save larger than this is not one of ours (a full game holds 337 records).
+// A save larger than this is not one of ours (a new game holds DEFAULT_WORLD_RECORDS).
 const long MAX_SAVE_BYTES = 1024 * 1024;
 
 // Fills the empty list from objects.bin, or with the default list when there

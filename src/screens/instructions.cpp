@@ -3,8 +3,7 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
-#include "core/input_state.h"
-#include "core/screen_mode.h"
+#include "core/session.h"
 #include "media/draw.h"
 #include "media/textures.h"
 #include "media/view.h"

@@ -5,30 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "game/start_game.h"
 #include "media/draw.h"
 #include "media/font.h"
 #include "media/sounds.h"
 #include "media/textures.h"
 #include "media/view.h"
-
-float menu_angle;
-float menu_target;
-int32_t menu_selection;
-bool menu_left_latch;
-bool menu_right_latch;
-
-void reset_menu(void)
-{
-    menu_angle = 0.0f;
-    menu_target = 0.0f;
-    menu_selection = 0;
-    menu_left_latch = false;
-    menu_right_latch = false;
-}
 
 enum MenuEntryIndex {
     ENTRY_START_GAME = 0,

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "world/room.h"
 
 // The cells of current_room a box may touch, already clipped to the room:

@@ -1,6 +1,6 @@
 #include "world/doors.h"
 
-#include "core/world_state.h"
+#include "core/world.h"
 
 static int cell_index(int col, int row) { return row * ROOM_COLS + col; }
 

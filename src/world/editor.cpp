@@ -2,13 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "core/input_state.h"
+#include "core/session.h"
 #include "media/draw.h"
 #include "media/textures.h"
 #include "world/room.h"
 
-bool editor_on;
-int32_t editor_tile = 1;
 
 // Decor paints from the second half of the tile atlas.
 const uint32_t DECOR_TILE_OFFSET = 32;

@@ -10,17 +10,15 @@
 
 #include "core/memory_files.h"
 #include "core/safe_write.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "world/doors.h"
 
-Room current_room;
 
 void room_file_name(char *out, int32_t x, int32_t y)
 {
     snprintf(out, ROOM_FILE_NAME_SIZE, "maps/room%d_%d.bin", (int)x, (int)y);
 }
 
-std::vector<RoomCoord> unreadable_rooms;
 
 static void set_unreadable(int32_t x, int32_t y, bool unreadable)
 {

@@ -1,12 +1,7 @@
 #include "world/transition.h"
 
-#include "core/world_state.h"
+#include "core/world.h"
 
-bool transition_active;
-float transition_progress;
-int32_t transition_dx;
-int32_t transition_dy;
-Room next_room;
 
 void detect_room_exit(void)
 {

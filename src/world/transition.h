@@ -7,12 +7,6 @@
 const float TRANSITION_STEP = 0.03333333f;
 const float TRANSITION_WALK_SPEED = 1.5f;
 
-extern bool transition_active;
-extern float transition_progress;
-extern int32_t transition_dx;
-extern int32_t transition_dy;
-extern Room next_room;
-
 void detect_room_exit(void);
 void advance_transition(void);
 // Forgets any transition in progress (starting or loading a game).

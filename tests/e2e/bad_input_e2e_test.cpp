@@ -103,7 +103,7 @@ TEST_F(E2eBadInput, UnusableSaveEndsTheGameWithOneLineAndIsLeftAlone)
 // added, the game plays, and F6 saves the whole list.
 TEST_F(E2eBadInput, SaveOfUnknownRecordsPlaysAndIsSavedWhole)
 {
-    write_file("objects.bin", std::string(337 * OBJECT_RECORD_SIZE, '\xff'));
+    write_file("objects.bin", std::string(DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE, '\xff'));
     launch_and_start_game(*this);
     ASSERT_TRUE(wait_for_stdout("Loaded map\n"));
     EXPECT_EQ(stdout_text(), START_LINES +
@@ -120,7 +120,7 @@ TEST_F(E2eBadInput, SaveOfUnknownRecordsPlaysAndIsSavedWhole)
     pause_ms(400);
     key_up("Right");
     tap("F6");
-    EXPECT_TRUE(wait_for_size("objects.bin", 343 * OBJECT_RECORD_SIZE));
+    EXPECT_TRUE(wait_for_size("objects.bin", (DEFAULT_WORLD_RECORDS + 6) * OBJECT_RECORD_SIZE));
     EXPECT_TRUE(running());
     leave_with_escape(*this);
     EXPECT_EQ(stderr_text(), "");
@@ -144,7 +144,7 @@ TEST_F(E2eBadInput, MissingMapsFolder)
     launch_and_start_game(*this);
     ASSERT_TRUE(wait_for_stdout("Loaded objects\n"));
     tap("F6");
-    EXPECT_TRUE(wait_for_size("objects.bin", 337 * OBJECT_RECORD_SIZE));
+    EXPECT_TRUE(wait_for_size("objects.bin", DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE));
     EXPECT_TRUE(wait_for_stderr(*this, "Failed to save map.\n"));
     leave_with_escape(*this);
     EXPECT_EQ(stdout_text(), START_LINES +

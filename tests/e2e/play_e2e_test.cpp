@@ -2,7 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/object_record.h"
 #include "e2e/harness.h"
+#include "objects/default_world.h"
 #include "world/room.h"
 
 namespace {
@@ -42,7 +44,8 @@ TEST_F(E2ePlay, NewGameIsSavedLeftAndContinued)
     ASSERT_TRUE(screenshot(play, "play"));
 
     tap("F6");
-    ASSERT_TRUE(wait_for_size("objects.bin", 337 * 256)) << "F6 saves the game";
+    ASSERT_TRUE(wait_for_size("objects.bin", DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE))
+        << "F6 saves the game";
     // The room goes back byte for byte, its doorway closed while the 16
     // enemies of room (0, 0) live.
     Room expected = room;

@@ -15,7 +15,7 @@
 #include "sim/sim_fixture.h"
 
 #include "actors/shots.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "media/draw.h"
 #include "media/textures.h"
 #include "screens/play_screen.h"

@@ -6,9 +6,8 @@
 #include "sim/sim_fixture.h"
 
 #include "actors/boss.h"
-#include "core/input_state.h"
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "screens/play_screen.h"
 #include "world/room.h"
 #include "world/transition.h"
@@ -76,11 +75,11 @@ TEST_F(GlDrawUnseen, LeavesTheWorldAsPlayDrawDoes)
         reset_game_globals();
         build_scene();
         c.change();
-        WorldSnapshot before = capture_world();
+        const World before = world;
         ASSERT_EQ(play_draw(), 0);
         uint64_t drawn = world_hash();
         uint32_t drawn_random = random_state;
-        restore_world(before);
+        world = before;
         play_draw_unseen();
         EXPECT_EQ(random_state, drawn_random);
         EXPECT_EQ(world_hash(), drawn);

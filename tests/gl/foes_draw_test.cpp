@@ -11,7 +11,7 @@
 #include "actors/boss.h"
 #include "actors/enemies.h"
 #include "actors/fence.h"
-#include "core/world_state.h"
+#include "core/world.h"
 
 namespace {
 

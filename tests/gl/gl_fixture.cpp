@@ -11,7 +11,7 @@
 #include <ostream>
 
 #include "app/shell.h"
-#include "core/screen_mode.h"
+#include "core/session.h"
 #include "media/textures.h"
 #include "media/video.h"
 

@@ -11,8 +11,8 @@
 #include "actors/player.h"
 #include "actors/shots.h"
 #include "app/events.h"
-#include "core/input_state.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "media/textures.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "gl/gl_fixture.h"
 #include "sim/sim_fixture.h"
 
-#include "core/input_state.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "media/textures.h"
 #include "media/video.h"
 #include "media/view.h"

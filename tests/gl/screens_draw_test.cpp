@@ -12,8 +12,8 @@
 #include "sim/sim_fixture.h"
 
 #include "app/events.h"
-#include "core/input_state.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "media/textures.h"
 #include "screens/instructions.h"
 #include "screens/menu.h"

@@ -21,7 +21,7 @@
 
 #include "../../fuzz/world_checks.h"
 #include "game/build_world.h"
-#include "game/live_world.h"
+#include "core/world.h"
 #include "game/play_update.h"
 #include "objects/default_world.h"
 #include "sim/sim_fixture.h"
@@ -168,15 +168,17 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
         "Save game has no fence record; added the default one",
     };
     const SaveCase cases[] = {
-        {"one byte", [] { return std::string(1, '\x01'); }, {LOADING_DEFAULTS}, 337, nullptr},
-        {"337 records of 0xFF", [] { return std::string(337 * REC, '\xff'); }, all_added, 343,
+        {"one byte", [] { return std::string(1, '\x01'); }, {LOADING_DEFAULTS},
+         DEFAULT_WORLD_RECORDS, nullptr},
+        {"every record 0xFF", [] { return std::string(DEFAULT_WORLD_RECORDS * REC, '\xff'); },
+         all_added, DEFAULT_WORLD_RECORDS + 6,
          [](const std::string &file) {
              // Unknown records travel unchanged, their health made a number.
              std::string expected(REC, '\xff');
              put_f32(expected, 20, 1.0f);
-             for (size_t i = 0; i < 337; i++)
+             for (size_t i = 0; i < DEFAULT_WORLD_RECORDS; i++)
                  ASSERT_EQ(file.substr(i * REC, REC), expected) << "record " << i;
-             EXPECT_EQ(get_i32(file, 337 * REC), OBJECT_PLAYER);
+             EXPECT_EQ(get_i32(file, DEFAULT_WORLD_RECORDS * REC), OBJECT_PLAYER);
          }},
         {"records of unknown types",
          [] {
@@ -186,7 +188,7 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
                  put_i32(b, (size_t)(6 + k) * REC, types[k]);
              return b;
          },
-         {LOADING_SAVE}, 337,
+         {LOADING_SAVE}, DEFAULT_WORLD_RECORDS,
          [](const std::string &file) {
              const int32_t types[] = {3, 8, -1, INT32_MIN, INT32_MAX};
              for (int k = 0; k < 5; k++)
@@ -200,20 +202,20 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
              put_i32(again, 8, 200);
              return b + again;
          },
-         {LOADING_SAVE}, 343,
+         {LOADING_SAVE}, DEFAULT_WORLD_RECORDS + 6,
          [](const std::string &file) {
              // The later copies are the ones played and saved; the earlier
              // ones stay as they were.
-             EXPECT_EQ(player.object_index, 337);
-             EXPECT_EQ(progress_index, 338);
-             EXPECT_EQ(fence.object_index, 342);
+             EXPECT_EQ(player.object_index, (int32_t)DEFAULT_WORLD_RECORDS);
+             EXPECT_EQ(progress_index, (int32_t)DEFAULT_WORLD_RECORDS + 1);
+             EXPECT_EQ(fence.object_index, (int32_t)DEFAULT_WORLD_RECORDS + 5);
              EXPECT_EQ(get_i32(file, 4), 320);
              EXPECT_EQ(get_i32(file, 8), 320);
-             EXPECT_EQ(get_i32(file, 337 * REC + 4), float_to_int(player.x));
-             EXPECT_EQ(get_i32(file, 337 * REC + 8), float_to_int(player.y));
+             EXPECT_EQ(get_i32(file, DEFAULT_WORLD_RECORDS * REC + 4), float_to_int(player.x));
+             EXPECT_EQ(get_i32(file, DEFAULT_WORLD_RECORDS * REC + 8), float_to_int(player.y));
          }},
         {"no single record at all",
-         [] { return default_save().substr(6 * REC); }, all_added, 337, nullptr},
+         [] { return default_save().substr(6 * REC); }, all_added, DEFAULT_WORLD_RECORDS, nullptr},
         {"health not a number or infinite",
          [] {
              std::string b = default_save();
@@ -223,7 +225,7 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
              put_f32(b, 6 * REC + 20, NOT_A_NUMBER);
              return b;
          },
-         {LOADING_SAVE}, 337,
+         {LOADING_SAVE}, DEFAULT_WORLD_RECORDS,
          [](const std::string &file) { EXPECT_EQ(get_f32(file, 2 * REC + 20), 1.0f); }},
         {"coordinates at the int32 limits",
          [] {
@@ -235,7 +237,7 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
              put_i32(b, 5 * REC + 4, INT32_MAX);
              return b;
          },
-         {LOADING_SAVE}, 337,
+         {LOADING_SAVE}, DEFAULT_WORLD_RECORDS,
          [](const std::string &file) {
              // Clamped on loading; the player walked a little since.
              EXPECT_LE(std::abs(get_i32(file, 4) - 16777216), 1000);
@@ -503,7 +505,7 @@ TEST_F(BadRoomTest, RoomFileThatCannotBeReadIsPlayedEmptyAndNeverWritten)
         EXPECT_EQ(after.st_mtime, before.st_mtime);
         EXPECT_FALSE(file_exists("maps/room0_0.bin.tmp"));
         EXPECT_EQ(read_file("maps/room1_0.bin").size(), (size_t)ROOM_FILE_SIZE);
-        EXPECT_EQ(read_file(SAVE_FILE_NAME).size(), 337 * REC);
+        EXPECT_EQ(read_file(SAVE_FILE_NAME).size(), DEFAULT_WORLD_RECORDS * REC);
         rmdir("maps/room0_0.bin");
         unlink("maps/room0_0.bin");
     }
@@ -535,7 +537,7 @@ TEST(BadRoomNoMapsTest, NoMapsDirectoryPlaysInEmptyRoomsAndSavesTheGame)
               "Failed to save map.\n"   // leaving room (0, 0)
               "Failed to save map.\n"); // F6
     EXPECT_STREQ(message_text, "game saved");
-    EXPECT_EQ(read_file(SAVE_FILE_NAME).size(), 337 * REC);
+    EXPECT_EQ(read_file(SAVE_FILE_NAME).size(), DEFAULT_WORLD_RECORDS * REC);
     EXPECT_FALSE(file_exists("maps"));
 }
 

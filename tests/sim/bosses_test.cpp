@@ -8,7 +8,7 @@
 
 #include "actors/boss.h"
 #include "actors/fence.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "game/play_update.h"
 #include "media/textures.h"
 #include "world/room.h"

@@ -1,7 +1,7 @@
 // Boxes against the solid cells of the current room.
 #include <cstring>
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "sim/sim_fixture.h"
 #include "world/collision.h"
 #include "world/room.h"

@@ -20,7 +20,7 @@
 
 #include "../../fuzz/world_checks.h"
 #include "game/build_world.h"
-#include "game/live_world.h"
+#include "core/world.h"
 #include "objects/default_world.h"
 #include "sim/sim_fixture.h"
 
@@ -79,7 +79,7 @@ TEST_F(CrashSafetyTest, KilledWhileSavingLeavesTheOldOrTheNewFile)
     }
     ASSERT_NE(objects_of[0], objects_of[1]);
     ASSERT_NE(room_of_state[0], room_of_state[1]);
-    ASSERT_EQ(objects_of[0].size(), 337u * OBJECT_RECORD_SIZE);
+    ASSERT_EQ(objects_of[0].size(), DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE);
 
     // How long one round of both saves takes here: the kills are spread
     // over a few rounds after the child starts.
@@ -139,7 +139,7 @@ TEST_F(CrashSafetyTest, KilledWhileSavingLeavesTheOldOrTheNewFile)
     testing::internal::CaptureStdout();
     EXPECT_EQ(load_objects(), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(objects.size(), 337u);
+    EXPECT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
 }
 
 // A file system of its own, 512 KiB, mounted over a directory for the life of
@@ -228,7 +228,7 @@ TEST_F(CrashSafetyTest, FullDiskKeepsTheOldSaveAndSaysSo)
     save_both();
     std::string old_objects = read_file(SAVE_FILE_NAME);
     std::string old_room = read_file(ROOM_FILE);
-    ASSERT_EQ(old_objects.size(), 337u * OBJECT_RECORD_SIZE);
+    ASSERT_EQ(old_objects.size(), DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE);
     std::string list_before((const char *)objects.data(), objects.size() * OBJECT_RECORD_SIZE);
     message_timer = 0.0f;
     message_text[0] = '\0';

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "app/events.h"
-#include "core/input_state.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "sim/sim_fixture.h"
 #include "world/editor.h"
 #include "world/room.h"

@@ -5,7 +5,7 @@
 #include "sim_fixture.h"
 
 #include "actors/enemies.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "game/build_world.h"
 #include "media/textures.h"
 #include "objects/save_file.h"

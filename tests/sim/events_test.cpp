@@ -4,9 +4,8 @@
 
 #include "app/events.h"
 #include "app/shell.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "media/video.h"
 #include "sim_fixture.h"
 #include "world/editor.h"

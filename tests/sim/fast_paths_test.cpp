@@ -10,7 +10,7 @@
 #include "sim_fixture.h"
 
 #include "actors/enemies.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "media/textures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/books.h"
-#include "core/input_state.h"
+#include "core/session.h"
 #include "world/collision.h"
 #include "world/transition.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "world/room.h"
 
 // Frames a key choice is held; the bot decides only this often.

@@ -16,9 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "game/play_update.h"
 #include "human_bot.h"
 #include "sim_fixture.h"

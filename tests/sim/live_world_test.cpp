@@ -1,14 +1,13 @@
-// The live world as one value: reset, capture and restore, and the hash that
-// tells two worlds apart.
+// The live world as one value: start-up, copy and assignment, and the hash
+// that tells two worlds apart.
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
-#include "core/screen_mode.h"
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "sim/sim_fixture.h"
-#include "world/editor.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 
@@ -37,10 +36,11 @@ void fill_world(void)
     screen_mode = MODE_PLAY;
 }
 
-TEST_F(LiveWorld, ResetGivesStartUpValues)
+TEST_F(LiveWorld, AFreshWorldHasTheStartUpValues)
 {
     fill_world();
-    reset_world();
+    world = World();
+    session = Session();
     EXPECT_EQ(random15(), 41);  // the generator starts again from 1
     EXPECT_TRUE(enemies.empty() && pickups.empty() && shots.empty() && oil_blobs.empty() &&
                 boss_shots.empty() && damage_numbers.empty() && objects.empty());
@@ -51,51 +51,114 @@ TEST_F(LiveWorld, ResetGivesStartUpValues)
     EXPECT_FALSE(transition_active || editor_on || game_started);
     EXPECT_EQ(editor_tile, 1);
     EXPECT_EQ(screen_mode, MODE_MENU);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(flame_channel, -1);
 }
 
-TEST_F(LiveWorld, RestoreGivesBackTheCapturedWorld)
+TEST_F(LiveWorld, TheNamesAreTheMembersOfTheOneWorld)
+{
+    EXPECT_EQ(&player, &world.player);
+    EXPECT_EQ(&enemies, &world.enemies);
+    EXPECT_EQ(&current_room, &world.current_room);
+    EXPECT_EQ(&message_text, &world.message_text);
+    EXPECT_EQ(&input, &session.input);
+    EXPECT_EQ(&settings, &session.settings);
+}
+
+TEST_F(LiveWorld, AssigningACopyGivesBackTheWorld)
 {
     fill_world();
     uint64_t before = world_hash();
-    WorldSnapshot saved = capture_world();
-    reset_world();
+    const World saved = world;
+    world = World();
     EXPECT_NE(world_hash(), before);
-    restore_world(saved);
+    world = saved;
     EXPECT_EQ(world_hash(), before);
     EXPECT_EQ(enemies.size(), 1u);
     EXPECT_STREQ(message_text, "game saved");
 }
 
-TEST_F(LiveWorld, HashSeesOneUlpInAnyPartOfTheWorld)
+// Changes every value reachable from a member, one at a time, and reports
+// each change that the hash does not see. Collections are given one element
+// first so that their elements' fields are reached too.
+struct EveryValue {
+    std::vector<std::string> unseen;
+    std::string path;
+
+    void check(const std::string &name, const std::function<void()> &change,
+               const std::function<void()> &undo)
+    {
+        uint64_t base = world_hash();
+        change();
+        if (world_hash() == base)
+            unseen.push_back(path + name);
+        undo();
+    }
+    template <typename T> void scalar(const std::string &name, T &v)
+    {
+        T old = v;
+        check(name, [&] { v = (T)(old + 1); }, [&] { v = old; });
+    }
+    void operator()(int32_t &v) { scalar("", v); }
+    void operator()(uint32_t &v) { scalar("", v); }
+    void operator()(float &v)
+    {
+        float old = v;
+        check("", [&] { v = std::nextafter(old, INFINITY); }, [&] { v = old; });
+    }
+    void operator()(bool &v)
+    {
+        check("", [&] { v = !v; }, [&] { v = !v; });
+    }
+    void operator()(char &v) { scalar("", v); }
+    void operator()(ObjectRecord &r)
+    {
+        check("", [&] { r.reserved_b[100]++; }, [&] { r.reserved_b[100]--; });
+    }
+    void operator()(Room &r)
+    {
+        check("", [&] { r.solid[ROOM_CELLS - 1]++; }, [&] { r.solid[ROOM_CELLS - 1]--; });
+    }
+    template <typename T, size_t N> void operator()(T (&items)[N])
+    {
+        for (T &item : items)
+            (*this)(item);
+    }
+    template <typename T> void operator()(std::vector<T> &items)
+    {
+        items.push_back(T());
+        (*this)(items.back());
+        items.pop_back();
+    }
+    template <typename R> auto operator()(R &r) -> decltype(visit_fields(r, *this))
+    {
+        visit_fields(r, *this);
+    }
+};
+
+TEST_F(LiveWorld, HashSeesEveryValueOfEveryMember)
+{
+    fill_world();
+    EveryValue every;
+#define CHECK_MEMBER(type, name, start) \
+    every.path = #name;                  \
+    every(world.name);
+    WORLD_MEMBERS(CHECK_MEMBER)
+#undef CHECK_MEMBER
+    every.path = "input";
+    every(input);
+    every.path = "screen_mode";
+    every(screen_mode);
+    EXPECT_TRUE(every.unseen.empty()) << "not hashed: " << ::testing::PrintToString(every.unseen);
+}
+
+TEST_F(LiveWorld, HashLeavesPictureNamesOut)
 {
     fill_world();
     const uint64_t base = world_hash();
-    struct Change {
-        const char *what;
-        float *value;
-    } changes[] = {
-        {"player speed", &player.speed},
-        {"boss1 timer", &boss1.state_timer},
-        {"enemy x", &enemies[0].x},
-        {"shot life", &shots[0].life},
-        {"oil flight", &oil_blobs[0].flight},
-        {"boss shot vy", &boss_shots[0].vy},
-        {"damage figure alpha", &damage_numbers[0].a},
-        {"transition progress", &transition_progress},
-        {"message timer", &message_timer},
-    };
-    for (const Change &c : changes) {
-        float old = *c.value;
-        *c.value = std::nextafter(old, INFINITY);
-        EXPECT_NE(world_hash(), base) << c.what;
-        *c.value = old;
-        EXPECT_EQ(world_hash(), base) << c.what;
-    }
-    // Picture names are not play: the same world drawn with other textures.
+    // The same world drawn with other textures.
     pickups[0].texture = 99;
     EXPECT_EQ(world_hash(), base);
-    random15();
-    EXPECT_NE(world_hash(), base);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
 #include "sim_fixture.h"
@@ -255,7 +255,7 @@ TEST_F(MapsTest, DefaultWorldStandsOnOpenFloor)
 {
     objects.clear();
     build_default_objects();
-    ASSERT_EQ(objects.size(), 337u);
+    ASSERT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
     int enemies_checked = 0;
     for (size_t i = 0; i < objects.size(); i++) {
         const ObjectRecord &o = objects[i];

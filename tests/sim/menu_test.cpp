@@ -7,9 +7,8 @@
 
 #include "app/events.h"
 #include "app/shell.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "game/build_world.h"
 #include "media/video.h"
 #include "objects/default_world.h"
@@ -259,7 +258,7 @@ TEST_F(MenuStartTest, StartGameAtFirstLaunchBuildsTheDefaultWorld)
               "Loaded map\n");
     EXPECT_EQ(screen_mode, MODE_PLAY);
     EXPECT_TRUE(game_started);
-    EXPECT_EQ(objects.size(), 337u);
+    EXPECT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
     EXPECT_EQ(enemies.size(), 331u);
     EXPECT_EQ(player.x, 320.0f);
     EXPECT_EQ(current_room.x, 0);
@@ -358,7 +357,7 @@ TEST_F(MenuStartTest, NewGameRebuildsTheDefaultsWithoutTouchingTheSave)
     EXPECT_EQ(menu_update(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loaded map\n");
     EXPECT_EQ(screen_mode, MODE_PLAY);
-    EXPECT_EQ(objects.size(), 337u);
+    EXPECT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
     EXPECT_EQ(enemies.size(), 331u);
     EXPECT_TRUE(shots.empty());
     EXPECT_EQ(player.health, 1.0f);

@@ -11,9 +11,8 @@
 #include <utility>
 
 #include "actors/boss.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "game/build_world.h"
-#include "game/live_world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
 #include "sim_fixture.h"
@@ -58,10 +57,10 @@ void start_default_game(void)
 
 class DefaultObjectsTest : public SimTest {};
 
-TEST_F(DefaultObjectsTest, ThreeHundredThirtySevenRecordsInTheirOrder)
+TEST_F(DefaultObjectsTest, EveryRecordInItsOrder)
 {
     build_default_objects();
-    ASSERT_EQ(objects.size(), 337u);
+    ASSERT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
 
     struct Head {
         int32_t type, x, y;
@@ -292,7 +291,7 @@ TEST_F(SaveGameTest, WritesTheLiveWorldIntoTheRecords)
     EXPECT_EQ(message_timer, 5.0f);
 
     std::string b = read_file("objects.bin");
-    ASSERT_EQ(b.size(), 337u * REC);
+    ASSERT_EQ(b.size(), DEFAULT_WORLD_RECORDS * REC);
     EXPECT_FALSE(file_exists("objects.bin.tmp"));
 
     // player
@@ -403,7 +402,7 @@ TEST_F(SaveGameTest, IndicesOutsideTheListAreSkipped)
 {
     start_default_game();
     std::string list_before = list_bytes(objects);
-    player.object_index = 337;
+    player.object_index = (int32_t)objects.size();
     progress_index = -1;
     boss1.object_index = 100000;
     boss2.object_index = -7;
@@ -493,19 +492,19 @@ TEST_F(LoadObjectsTest, DamagedSaveStillGivesAPlayableGame)
               "Loading objects from savegame objects.bin\n"
               "Save game has no player record; added the default one\n"
               "Save game has no boss1 record; added the default one\n");
-    ASSERT_EQ(objects.size(), 339u);
+    ASSERT_EQ(objects.size(), DEFAULT_WORLD_RECORDS + 2);
     EXPECT_EQ(objects[0].type, 99); // kept, saved with the list, otherwise ignored
-    EXPECT_EQ(objects[337].type, OBJECT_PLAYER);
-    EXPECT_EQ(objects[338].type, OBJECT_BOSS1);
+    EXPECT_EQ(objects[DEFAULT_WORLD_RECORDS].type, OBJECT_PLAYER);
+    EXPECT_EQ(objects[DEFAULT_WORLD_RECORDS + 1].type, OBJECT_BOSS1);
     EXPECT_EQ(objects[10].health, 1.0f);
     EXPECT_EQ(objects[11].health, 1.0f);
     EXPECT_EQ(objects[12].x, 16777216);
     EXPECT_EQ(objects[12].y, -16777216);
 
     build_world();
-    EXPECT_EQ(player.object_index, 337);
+    EXPECT_EQ(player.object_index, (int32_t)DEFAULT_WORLD_RECORDS);
     EXPECT_EQ(player.x, 320.0f);
-    EXPECT_EQ(boss1.object_index, 338);
+    EXPECT_EQ(boss1.object_index, (int32_t)DEFAULT_WORLD_RECORDS + 1);
     EXPECT_EQ(enemies.size(), 321u);
     EXPECT_EQ(enemies[4].health, 1.0f);
     EXPECT_EQ(enemies[6].x, 16777216.0f);

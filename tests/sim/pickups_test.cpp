@@ -3,7 +3,7 @@
 #include <string>
 
 #include "actors/pickups.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "objects/save_file.h"
 #include "sim/sim_fixture.h"
 

@@ -5,9 +5,8 @@
 
 #include "app/events.h"
 #include "app/shell.h"
-#include "core/input_state.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "game/play_update.h"
 #include "media/video.h"
 #include "objects/default_world.h"
@@ -276,7 +275,7 @@ TEST_F(PlayUpdateTest, EscapeLeavesTheWorldToBeResumed)
     EXPECT_EQ(screen_mode, MODE_MENU);
     EXPECT_FALSE(input.key_escape);
     EXPECT_EQ(player.health, 1.0f);
-    EXPECT_EQ(objects.size(), 337u);
+    EXPECT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
     EXPECT_EQ(enemies.size(), 1u);
 }
 

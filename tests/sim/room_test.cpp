@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "core/world_state.h"
+#include "core/world.h"
 #include "sim_fixture.h"
 #include "world/doors.h"
 #include "world/room.h"

@@ -1,12 +1,13 @@
-// The room_text tool built next to the game: a room file shown as text and
-// made back from that text gives the same bytes, and bad text is refused
-// without writing anything.
+// The room_text tool built next to the game: a room file written as a
+// description and built again by gen_maps gives the same bytes, for every
+// shipped room and for one painted in the editor; a room that cannot be
+// described is refused with one line naming why.
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,19 @@
 
 namespace {
 
-std::string tool_path()
+const std::string REPO = QUARNEL_SOURCE_DIR;
+
+std::string tool_path(const char *name)
 {
     std::string binary = QUARNEL_BINARY;
-    return binary.substr(0, binary.rfind('/') + 1) + "room_text";
+    return binary.substr(0, binary.rfind('/') + 1) + name;
 }
 
-// Runs room_text with these arguments in the working directory; its exit
+// Runs a tool built beside the game in the working directory; its exit
 // code, with its stderr in *err.
-int room_text(const std::string &args, std::string *err = nullptr)
+int run_tool(const char *name, const std::string &args, std::string *err = nullptr)
 {
-    std::string command = "'" + tool_path() + "' " + args + " 2>stderr.txt";
+    std::string command = "'" + tool_path(name) + "' " + args + " 2>stderr.txt";
     int status = std::system(command.c_str());
     if (err)
         *err = read_file("stderr.txt");
@@ -37,15 +40,25 @@ std::string bytes_of(const Room &room)
     return std::string(reinterpret_cast<const char *>(&room), sizeof room);
 }
 
-std::vector<std::string> lines_of(const std::string &text)
+std::string room_name(int x, int y, const char *suffix)
 {
-    std::vector<std::string> lines;
+    return "room" + std::to_string(x) + "_" + std::to_string(y) + suffix;
+}
+
+// Whether the description declares a character of its own for this layer,
+// tile name and solid byte ("decor x barrel 0").
+bool declares(const std::string &text, const std::string &layer, const std::string &name,
+              const std::string &solid)
+{
     size_t start = 0, end;
     while ((end = text.find('\n', start)) != std::string::npos) {
-        lines.push_back(text.substr(start, end - start));
+        std::string line = text.substr(start, end - start);
         start = end + 1;
+        if (line.size() > layer.size() + 1 &&
+            line == layer + " " + line[layer.size() + 1] + " " + name + " " + solid)
+            return true;
     }
-    return lines;
+    return false;
 }
 
 class RoomTextTool : public SimFileTest {
@@ -53,13 +66,35 @@ protected:
     void SetUp() override
     {
         SimFileTest::SetUp();
-        ASSERT_TRUE(file_exists(tool_path())) << tool_path() << " is not built";
+        for (const char *tool : {"room_text", "gen_maps"})
+            ASSERT_TRUE(file_exists(tool_path(tool))) << tool_path(tool) << " is not built";
+        // A rooms folder as tools/rooms/ holds it: the legend and descriptions.
+        mkdir("rooms", 0755);
+        write_file("rooms/legend.txt", read_file(REPO + "/tools/rooms/legend.txt"));
+    }
+
+    // room_text's description of the room file at bin, kept as
+    // rooms/roomX_Y.txt for gen_maps.
+    void describe(const std::string &bin, int x, int y)
+    {
+        std::string err;
+        ASSERT_EQ(run_tool("room_text",
+                           "'" + bin + "' rooms/legend.txt > rooms/" + room_name(x, y, ".txt"),
+                           &err),
+                  0)
+            << err;
+    }
+
+    void build_maps()
+    {
+        std::string err;
+        ASSERT_EQ(run_tool("gen_maps", "rooms maps >/dev/null", &err), 0) << err;
     }
 };
 
-TEST_F(RoomTextTool, EveryShippedRoomRoundTripsByteForByte)
+TEST_F(RoomTextTool, EveryShippedRoomComesBackFromItsDescription)
 {
-    std::string maps = std::string(QUARNEL_SOURCE_DIR) + "/maps";
+    std::string maps = REPO + "/maps";
     DIR *d = opendir(maps.c_str());
     ASSERT_NE(d, nullptr);
     std::vector<std::string> names;
@@ -73,135 +108,104 @@ TEST_F(RoomTextTool, EveryShippedRoomRoundTripsByteForByte)
     ASSERT_FALSE(names.empty());
 
     for (const std::string &name : names) {
-        SCOPED_TRACE(name);
-        std::string original = read_file(maps + "/" + name);
-        ASSERT_EQ(original.size(), (size_t)ROOM_FILE_SIZE);
-        std::string err;
-        ASSERT_EQ(room_text("show '" + maps + "/" + name + "' room.txt", &err), 0) << err;
-        // The header names the room the file is for (the name carries x, y).
         int x, y;
-        ASSERT_EQ(sscanf(name.c_str(), "room%d_%d.bin", &x, &y), 2);
-        std::string text = read_file("room.txt");
-        EXPECT_NE(text.find("\nroom " + std::to_string(x) + " " + std::to_string(y) + "\n"),
-                  std::string::npos);
-        ASSERT_EQ(room_text("make room.txt room.bin", &err), 0) << err;
-        EXPECT_EQ(read_file("room.bin"), original);
+        ASSERT_EQ(sscanf(name.c_str(), "room%d_%d.bin", &x, &y), 2) << name;
+        describe(maps + "/" + name, x, y);
+    }
+    build_maps();
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read_file("maps/" + name), read_file(maps + "/" + name));
     }
 }
 
-// Every byte value in every layer, coordinates at both ends of int32: the
-// text puts each byte in its cell and reads it back from there.
-TEST_F(RoomTextTool, CellsSitWhereTheRoomHasThem)
+// What the editor can leave in a room: a blocking decoration painted without
+// its solid mark, a torch on a wall, a solid byte of 7 (the middle button
+// with tile 7 picked), tiles the legend has no name for, a door tile left
+// open, and more different grounds than there are letters.
+TEST_F(RoomTextTool, APaintedRoomComesBackFromItsDescription)
 {
+    const uint8_t GRASS = 5, BRICK = 17, DOOR = 8, BARREL = 37, TORCH = 39;
     Room room;
+    clear_room(room, 3, -2);
+    for (int i = 0; i < ROOM_CELLS; i++)
+        room.ground[i] = GRASS;
+    auto cell = [](int c, int r) { return r * ROOM_COLS + c; };
+    room.decor[cell(1, 1)] = BARREL;  // blocks, as the legend's barrel does
+    room.solid[cell(1, 1)] = 1;
+    room.decor[cell(2, 1)] = BARREL;  // painted, never marked solid
+    room.ground[cell(3, 1)] = BRICK;
+    room.decor[cell(3, 1)] = TORCH;
+    room.solid[cell(3, 1)] = 1;
+    room.solid[cell(4, 1)] = 7;
+    room.ground[cell(5, 1)] = 200;
+    room.decor[cell(6, 1)] = 32;
+    room.ground[cell(7, 1)] = DOOR;  // a barred door without its solid mark
+    room.ground[cell(8, 1)] = DOOR;
+    room.solid[cell(8, 1)] = 1;
+    for (int c = 0; c < ROOM_COLS; c++)
+        for (int r = 10; r < ROOM_ROWS; r++)
+            room.ground[cell(c, r)] = (uint8_t)(100 + (r - 10) * ROOM_COLS + c);
+    write_file("painted.bin", bytes_of(room));
+
+    describe("painted.bin", 3, -2);
+    build_maps();
+    EXPECT_EQ(read_file("maps/" + room_name(3, -2, ".bin")), bytes_of(room));
+
+    // The legend's characters stand where they say what the cell holds (g is
+    // the room's grass, b the legend's blocking barrel); the room declares
+    // its own for the rest, by name where the tile has one.
+    std::string text = read_file("rooms/" + room_name(3, -2, ".txt"));
+    EXPECT_NE(text.find("\nground:\nggggg"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ndecor:\n....................\n.b"), std::string::npos) << text;
+    const char *const own[][3] = {
+        {"ground", "grass", "0"}, {"ground", "grass", "7"}, {"ground", "brick_grey", "1"},
+        {"ground", "200", "0"},   {"ground", "door", "0"},  {"decor", "barrel", "0"},
+        {"decor", "32", "0"},
+    };
+    for (const auto &want : own)
+        EXPECT_TRUE(declares(text, want[0], want[1], want[2]))
+            << want[0] << " ? " << want[1] << " " << want[2] << " in\n"
+            << text;
+}
+
+TEST_F(RoomTextTool, ARoomItCannotDescribeIsRefusedInOneLine)
+{
+    Room plain;
+    clear_room(plain, 1, -2);
+    // Every cell a different ground: more than the 94 printable characters.
+    Room crowded = plain;
     for (int i = 0; i < ROOM_CELLS; i++) {
-        room.ground[i] = (uint8_t)(i % 256);
-        room.decor[i] = (uint8_t)(255 - i % 256);
-        room.solid[i] = (uint8_t)(i % 3 == 0);
+        crowded.ground[i] = (uint8_t)i;
+        crowded.solid[i] = (uint8_t)(i / 256);
     }
-    room.x = -2147483647 - 1;
-    room.y = 2147483647;
-    write_file("in.bin", bytes_of(room));
-
-    ASSERT_EQ(room_text("show in.bin > shown.txt"), 0);
-    std::vector<std::string> lines = lines_of(read_file("shown.txt"));
-    ASSERT_EQ(lines.size(), 1u + 1u + 3u * (1u + ROOM_ROWS));
-    EXPECT_EQ(lines[1], "room -2147483648 2147483647");
-    EXPECT_EQ(lines[2], "ground:");
-    EXPECT_EQ(lines[3].substr(0, 12), ".. 01 02 03 ");
-    EXPECT_EQ(lines[4].substr(0, 9), "14 15 16 ");  // row 1 starts at cell 20
-    EXPECT_EQ(lines[3 + 12].substr(57), "03");      // cell 259, the last one
-    EXPECT_EQ(lines[16], "decor:");
-    EXPECT_EQ(lines[17].substr(0, 6), "ff fe ");
-    EXPECT_EQ(lines[30], "solid:");
-    EXPECT_EQ(lines[31].substr(0, 12), "01 .. .. 01 ");
-
-    ASSERT_EQ(room_text("make shown.txt out.bin"), 0);
-    EXPECT_EQ(read_file("out.bin"), bytes_of(room));
-
-    // An author's hand edit: one cell changed in the text is that one byte
-    // of the file; comments, blank lines and "00" for empty are accepted.
-    std::string text = read_file("shown.txt");
-    std::string row = "\n" + lines[4] + "\n";
-    std::string edited_row = "\n" + lines[4].substr(0, 3) + "2A" + lines[4].substr(5) + "\n";
-    text.replace(text.find(row), row.size(), edited_row);
-    text.replace(text.find(".. 01 02"), 8, "00 01 02");
-    text = "# touched up\n\n" + text;
-    write_file("edited.txt", text);
-    ASSERT_EQ(room_text("make edited.txt edited.bin"), 0);
-    Room expected = room;
-    expected.ground[21] = 0x2a;
-    EXPECT_EQ(read_file("edited.bin"), bytes_of(expected));
-}
-
-TEST_F(RoomTextTool, BadInputIsRefusedAndWritesNothing)
-{
-    Room room;
-    clear_room(room, 1, -2);
-    room.ground[0] = 5;
-    write_file("good.bin", bytes_of(room));
-    ASSERT_EQ(room_text("show good.bin good.txt"), 0);
-    const std::string good = read_file("good.txt");
-    std::vector<std::string> lines = lines_of(good);
-    auto join = [](const std::vector<std::string> &ls) {
-        std::string s;
-        for (const std::string &l : ls)
-            s += l + "\n";
-        return s;
-    };
-    auto without_line = [&](size_t n) {
-        std::vector<std::string> ls = lines;
-        ls.erase(ls.begin() + (long)n);
-        return join(ls);
-    };
-    auto with_line = [&](size_t n, const std::string &line) {
-        std::vector<std::string> ls = lines;
-        ls[n] = line;
-        return join(ls);
-    };
+    write_file("crowded.bin", bytes_of(crowded));
+    write_file("short.bin", bytes_of(plain).substr(0, ROOM_FILE_SIZE - 1));
+    write_file("long.bin", bytes_of(plain) + "x");
+    write_file(room_name(2, -2, ".bin"), bytes_of(plain));
 
     struct Case {
-        const char *what;
-        std::string text;
+        std::string args;
         const char *message;  // part of the complaint
     };
     const Case cases[] = {
-        {"no room line", without_line(1), "no 'room X Y' line"},
-        {"room line with junk", with_line(1, "room 1 -2 3"), ":2: expected 'room X Y'"},
-        {"room out of int32", with_line(1, "room 1 2147483648"), ":2: expected 'room X Y'"},
-        {"a row too short", with_line(3, lines[3].substr(0, 56)), ":4: a row has 20 cells"},
-        {"a cell not hex", with_line(5, "zz" + lines[5].substr(2)), ":6: cell 1 is 'zz'"},
-        {"a cell of three digits", with_line(5, "100" + lines[5].substr(2)), "cell 1 is '100'"},
-        {"solid layer one row short", join(std::vector<std::string>(lines.begin(), lines.end() - 1)),
-         "the solid layer ends after 12 of 13 rows"},
-        {"no decor layer",
-         [&] {
-             std::vector<std::string> ls = lines;
-             ls.erase(ls.begin() + 16, ls.begin() + 30);
-             return join(ls);
-         }(),
-         "no decor layer"},
-        {"an unknown line", with_line(16, "decoration:"), ":17: expected"},
+        {"crowded.bin rooms/legend.txt", "crowded.bin: cell (13, 4): no ground character is left"},
+        {"short.bin rooms/legend.txt", "short.bin: a room file is 788 bytes, this one has 787"},
+        {"long.bin rooms/legend.txt", "long.bin: a room file is 788 bytes, this one is longer"},
+        {"missing.bin rooms/legend.txt", "missing.bin: cannot open"},
+        {room_name(2, -2, ".bin") + " rooms/legend.txt",
+         "holds room (1, -2) but its name says (2, -2)"},
+        {"crowded.bin nowhere.txt", "nowhere.txt: cannot read the legend"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        write_file("bad.txt", c.text);
+        SCOPED_TRACE(c.args);
         std::string err;
-        EXPECT_EQ(room_text("make bad.txt out.bin", &err), 1);
+        EXPECT_EQ(run_tool("room_text", c.args + " > out.txt", &err), 1);
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        EXPECT_FALSE(file_exists("out.bin"));
-        EXPECT_FALSE(file_exists("out.bin.tmp"));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(read_file("out.txt"), "");
     }
-
-    // A file of the wrong size is not a room; nothing is printed for it.
-    write_file("short.bin", bytes_of(room).substr(0, 787));
-    write_file("long.bin", bytes_of(room) + "x");
-    for (const char *name : {"short.bin", "long.bin", "missing.bin"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(room_text(std::string("show ") + name + " out.txt"), 1);
-        EXPECT_FALSE(file_exists("out.txt"));
-    }
-    EXPECT_EQ(room_text("make good.txt"), 2) << "usage";
+    EXPECT_EQ(run_tool("room_text", ""), 2) << "usage";
 }
 
 }  // namespace

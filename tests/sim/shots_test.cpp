@@ -2,7 +2,7 @@
 #include <string>
 
 #include "actors/shots.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "sim/sim_fixture.h"
 
 namespace {

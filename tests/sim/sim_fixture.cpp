@@ -12,19 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/screen_mode.h"
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "game/start_game.h"
 #include "media/sounds.h"
 #include "screens/menu.h"
 
 void reset_game_globals(void)
 {
-    reset_world();
-    reset_menu();
-    running = true;
-    flame_channel = -1;
+    world = World();
+    session = Session();
 }
 
 void place_player(float x, float y)

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "core/world_state.h"
+#include "core/world.h"
 
 // Resets the live world, the menu and the sound channel to what a fresh
 // start-up has.

@@ -5,8 +5,8 @@
 
 #include "actors/player.h"
 #include "app/events.h"
-#include "core/input_state.h"
-#include "core/world_state.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "sim/sim_fixture.h"
 #include "world/room.h"
 #include "world/transition.h"

@@ -13,9 +13,8 @@
 #include "actors/boss.h"
 #include "app/demo.h"
 #include "app/shell.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/session.h"
+#include "core/world.h"
 #include "sim_fixture.h"
 
 namespace {

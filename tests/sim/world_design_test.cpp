@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "core/books.h"
-#include "core/input_state.h"
+#include "core/session.h"
 #include "core/object_record.h"
-#include "core/screen_mode.h"
-#include "core/world_state.h"
+#include "core/world.h"
 #include "game/play_update.h"
 #include "human_bot.h"
 #include "sim_fixture.h"

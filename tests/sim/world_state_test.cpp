@@ -2,8 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/world_state.h"
-#include "game/live_world.h"
+#include "core/world.h"
 #include "sim_fixture.h"
 
 using WorldState = SimTest;
@@ -55,7 +54,7 @@ TEST_F(WorldState, RandomSequenceIsFixedFromStateOne)
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
     for (int v : expected)
         EXPECT_EQ(random15(), v);
-    reset_world();
+    world = World();
     EXPECT_EQ(random15(), 41);
 }
 

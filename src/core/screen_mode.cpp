@@ -1,4 +1,0 @@
-#include "core/screen_mode.h"
-
-bool running = true;
-int32_t screen_mode = MODE_MENU;

@@ -1,0 +1,40 @@
+// What outlives a game: which screen runs and whether the loop goes on, the
+// keys held, the title menu, the looping flame sound and the settings. One
+// value with one instance; a fresh start-up is Session(). The game's names
+// for its parts are references bound once to its members, as for the world.
+#pragma once
+#include <cstdint>
+
+#include "core/input_state.h"
+#include "core/screen_mode.h"
+#include "core/settings_record.h"
+
+struct Session {
+    bool running = true;
+    int32_t screen_mode = MODE_MENU;
+    InputState input = {};
+    // The title menu's ring of books.
+    float menu_angle = 0.0f;
+    float menu_target = 0.0f;
+    int32_t menu_selection = 0;
+    bool menu_left_latch = false;
+    bool menu_right_latch = false;
+    // The mixer channel of the looping flame sound, -1 while it is silent.
+    int flame_channel = -1;
+    // What settings.txt holds, kept so that a change writes back the file's
+    // values and not this run's options.
+    Settings settings;
+};
+
+extern Session session;
+
+inline constexpr bool &running = session.running;
+inline constexpr int32_t &screen_mode = session.screen_mode;
+inline constexpr InputState &input = session.input;
+inline constexpr float &menu_angle = session.menu_angle;
+inline constexpr float &menu_target = session.menu_target;
+inline constexpr int32_t &menu_selection = session.menu_selection;
+inline constexpr bool &menu_left_latch = session.menu_left_latch;
+inline constexpr bool &menu_right_latch = session.menu_right_latch;
+inline constexpr int &flame_channel = session.flame_channel;
+inline constexpr Settings &settings = session.settings;
