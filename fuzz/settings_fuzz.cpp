@@ -1,12 +1,14 @@
 // Arbitrary bytes as settings.txt: whatever the text, every setting ends in
-// its range, each complaint is one printable line, and what the game would
-// write back reads again as the same settings without a complaint.
+// its range, each complaint is one printable line (terminal_safe would not
+// change it), and what the game would write back reads again as the same
+// settings without a complaint.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
+#include "core/terminal_text.h"
 #include "media/view.h"
 
 namespace {
@@ -43,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<std::string> complaints;
     parse_settings(text, s, complaints);
     check_ranges(s);
+    // terminal_safe leaves a printable line as it is, and only that.
     for (const std::string &line : complaints)
-        for (char c : line)
-            if ((unsigned char)c < 32 || (unsigned char)c >= 127)
-                finding("a complaint that is not one printable line");
+        if (terminal_safe(line) != line)
+            finding("a complaint that is not one printable line");
 
     Settings again = default_settings();
     std::vector<std::string> none;

@@ -150,12 +150,10 @@ static inline std::string world_problem(size_t list_size, std::vector<StaleShot>
         WORLD_FAULT("player.object_index %d", (int)player.object_index);
     if (!is_type(progress_index, OBJECT_PROGRESS))
         WORLD_FAULT("progress_index %d", (int)progress_index);
-    if (!is_type(boss1.object_index, OBJECT_BOSS1))
-        WORLD_FAULT("boss1.object_index %d", (int)boss1.object_index);
-    if (!is_type(boss2.object_index, OBJECT_BOSS2))
-        WORLD_FAULT("boss2.object_index %d", (int)boss2.object_index);
-    if (!is_type(boss4.object_index, OBJECT_BOSS4))
-        WORLD_FAULT("boss4.object_index %d", (int)boss4.object_index);
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        if (!is_type(bosses[k].object_index, BOSS_RECORD_TYPES[k]))
+            WORLD_FAULT("%s.object_index %d", object_type_name(BOSS_RECORD_TYPES[k]),
+                        (int)bosses[k].object_index);
     if (!is_type(fence.object_index, OBJECT_FENCE))
         WORLD_FAULT("fence.object_index %d", (int)fence.object_index);
     if (player.slot < 0 || player.slot >= BOOK_SLOTS)

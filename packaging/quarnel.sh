@@ -9,7 +9,8 @@
 # made on the first run: its pictures and sounds are refreshed from the
 # installation on every run, room files are copied only when the folder has
 # none of that name yet, and objects.bin is never touched, so the player's
-# rooms and saved game survive updates of the package.
+# rooms and saved game survive updates of the package. One game plays in a
+# folder at a time.
 set -eu
 
 # The installation's layout, relative to this script (bin/ or games/ of the
@@ -65,19 +66,55 @@ case ${SDL_VIDEODRIVER:-x11} in
     ;;
 esac
 
-# One folder at a time, so that a failure is told once.
-for dir in "$play_dir" "$play_dir/res" "$play_dir/maps"; do
-  mkdir -p -- "$dir"
-done
-# res/ is ours, refreshed on every run: a link there (the folder or any
-# file in it) or a pipe is replaced, never written through or waited on.
+# The play folder and maps/ hold the player's saved game and rooms: a link
+# there to nothing may name a disk not mounted now, so it is left for the
+# player to mend, never replaced by a fresh folder.
+if [ -L "$play_dir" ] && [ ! -e "$play_dir" ]; then
+  echo "quarnel: $play_dir is a link to $(readlink -- "$play_dir"), which is not there; left as it is" >&2
+  exit 1
+fi
+mkdir -p -- "$play_dir"
+if [ -L "$play_dir/maps" ] && [ ! -e "$play_dir/maps" ]; then
+  echo "quarnel: $play_dir/maps is a link to $(readlink -- "$play_dir/maps"), which is not there; left as it is" >&2
+  exit 1
+fi
+
+# One game per folder. The game takes this lock itself; the launcher holds
+# it while it refreshes the folder, so that it never changes the files of a
+# game playing there, and lets go of it as the game starts. The lines are
+# the game's own.
+real_dir=$(cd -- "$play_dir" && pwd -P)
+lock=$play_dir/.quarnel.lock
+if [ -L "$lock" ] || { [ -e "$lock" ] && [ ! -f "$lock" ]; }; then
+  echo "quarnel: .quarnel.lock in $real_dir is not a plain file; remove it to play there" >&2
+  exit 1
+fi
+if command -v flock >/dev/null 2>&1 && (: >>"$lock") 2>/dev/null; then
+  exec 9<"$lock"
+  if ! flock -n 9; then
+    echo "quarnel: another game is already playing in $real_dir (one game per folder)" >&2
+    exit 1
+  fi
+fi
+
+# res/ is ours, refreshed on every run: a link there (res/ itself, even to
+# nothing, or any file in it) or a pipe is replaced, never written through
+# or waited on. A folder under a file's name may hold the player's things:
+# it is named and left.
 if [ -L "$play_dir/res" ]; then
   rm -f -- "$play_dir/res"
-  mkdir -- "$play_dir/res"
 fi
+# One folder at a time, so that a failure is told once.
+for dir in "$play_dir/res" "$play_dir/maps"; do
+  mkdir -p -- "$dir"
+done
 for file in "$data"/res/*; do
   [ -f "$file" ] || continue
   target=$play_dir/res/$(basename "$file")
+  if [ -d "$target" ] && [ ! -L "$target" ]; then
+    echo "quarnel: $target is a folder where the game's file belongs; move it away to play" >&2
+    exit 1
+  fi
   if [ -L "$target" ] || { [ -e "$target" ] && [ ! -f "$target" ]; }; then
     rm -f -- "$target"
   fi
@@ -96,4 +133,4 @@ for room_file in "$data"/maps/*; do
 done
 
 cd "$play_dir"
-exec "$binary" "$@"
+exec "$binary" "$@" 9<&-

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and plays it.
 #
-#   bash scripts/run.sh              play in the per-user folder
+#   bash scripts/run.sh              play in the per-user folder (the one
+#                                    the installed launcher uses)
 #   bash scripts/run.sh --dir DIR    play in DIR (or set QUARNEL_DIR=DIR)
 #   bash scripts/run.sh --repo       play on the repository's own res/ and maps/,
 #                                    so F3/F6 edit the shipped world
@@ -13,12 +14,13 @@
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-play_dir=${QUARNEL_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quarnel}
+# Empty: the launcher chooses the per-user folder by its own rules.
+play_dir=${QUARNEL_DIR:-}
 use_repo=0
 game_args=()
 
 usage() {
-  sed -n '2,12s/^# \{0,1\}//p' "$0"
+  sed -n '2,13s/^# \{0,1\}//p' "$0"
 }
 
 while [[ $# -gt 0 ]]; do
@@ -36,7 +38,12 @@ while [[ $# -gt 0 ]]; do
       game_args+=("$1" "$2")
       shift
       ;;
-    -h|--help) usage; exit 0 ;;
+    -h|--help)
+      usage
+      # Where it would play, as the launcher decides.
+      QUARNEL_DIR=$play_dir sh "$root/packaging/quarnel.sh" --help | sed -n '2p'
+      exit 0
+      ;;
     *) echo "run.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
   esac
   shift

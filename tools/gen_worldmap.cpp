@@ -378,9 +378,9 @@ void draw_new_game(Image &img, const Placer &pl)
             fill(img, x0 - dot, y0 - dot, x0 + dot, y0 + dot, 120, 0, 0);
             fill(img, x0 - dot + 1, y0 - dot + 1, x0 + dot - 1, y0 + dot - 1, 255, 40, 40);
             break;
-        case OBJECT_BOSS1:
-        case OBJECT_BOSS2:
-        case OBJECT_BOSS4:
+        default:
+            if (boss_kind_of_type(o.type) < 0)
+                break;
             pl.at((float)o.x, (float)o.y, x0, y0);
             pl.at((float)o.x + 127.0f, (float)o.y + 127.0f, x1, y1);
             frame(img, x0, y0, x1, y1, 255, 150, 0);
@@ -395,8 +395,6 @@ void draw_new_game(Image &img, const Placer &pl)
             pl.at((float)o.x + 16.0f, (float)o.y + 16.0f, x0, y0);
             fill(img, x0 - dot - 1, y0 - dot - 1, x0 + dot + 1, y0 + dot + 1, 0, 90, 0);
             fill(img, x0 - dot, y0 - dot, x0 + dot, y0 + dot, 60, 255, 60);
-            break;
-        default:
             break;
         }
     }

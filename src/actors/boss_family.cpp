@@ -6,6 +6,7 @@
 
 #include "actors/pickups.h"
 #include "media/draw.h"
+#include "media/sounds.h"
 #include "media/textures.h"
 #include "world/room.h"
 
@@ -16,6 +17,7 @@ static const float BOSS_SHOT_REACH = 80.0f;
 static const float FIGURE_SCALE = 10000.0f;
 static const float FIGURE_INTERVAL = 0.1f;
 
+static const float BOSS_SHOT_INTERVAL = 0.1f;
 static const float BOSS_SHOT_SPEED = 5.0f;
 static const float BOSS_SHOT_LIFE = 1.0f;
 static const float BOSS_SHOT_HALF_SIZE = 16.0f;
@@ -24,6 +26,121 @@ static const int BAR_LEFT = 20;
 static const int BAR_TOP = 10;
 static const int BAR_WIDTH = 600;
 static const int BAR_HEIGHT = 10;
+
+// Books dropped beside the boss: this far right of its centre, one under
+// the other; or near the middle of its room.
+static const int32_t BOOK_OFFSET_X = 200;
+static const int32_t BOOK_SPACING_Y = 30;
+static const int32_t BOOK_ROOM_X = 320;
+static const int32_t BOOK_ROOM_Y = 240;
+
+void build_boss(int kind, const ObjectRecord &r, int32_t i)
+{
+    Boss &b = bosses[kind];
+    b.object_index = i;
+    b.x = (float)r.x;
+    b.y = (float)r.y;
+    b.w = BOSS_SIZE;
+    b.h = BOSS_SIZE;
+    b.health = r.health;
+    b.state_timer = 0.0f;
+    b.number_timer = 0.0f;
+    b.shown_health = b.health;
+    b.state = r.extra[0];
+    b.lightning = false;
+    if (boss_kinds[kind].wanders) {
+        b.dir_x = 1.0f;
+        b.dir_y = 1.0f;
+    }
+}
+
+bool boss_books_owned(int kind)
+{
+    for (int book : boss_kinds[kind].books)
+        if (book != 0 && inventory.books[book_slot(book)].owned == 0)
+            return false;
+    return true;
+}
+
+static void die(const BossKind &k, Boss &b)
+{
+    int32_t x, y;
+    if (k.book_place == BOOKS_BESIDE) {
+        x = float_to_int(b.x + b.w / 2.0f) + BOOK_OFFSET_X;
+        y = float_to_int(b.y + b.h / 2.0f);
+    } else {
+        RoomCoord room = room_of(b.x, b.y);
+        x = room.x * ROOM_WIDTH + BOOK_ROOM_X;
+        y = room.y * ROOM_HEIGHT + BOOK_ROOM_Y;
+    }
+    for (int n = 0; n < BOSS_MAX_BOOKS; n++)
+        if (k.books[n] != 0)
+            drop_book(k.books[n], x, y + n * BOOK_SPACING_Y);
+    play_sound(snd_boss_die);
+    b.state = k.dead_state;
+    b.lightning = false;
+}
+
+// A state outside the cycle (the dead state) does nothing.
+static void walk_cycle(const BossKind &k, Boss &b)
+{
+    if (b.state < 0 || b.state >= k.cycle_steps)
+        return;
+    const GunnerStep &step = k.cycle[b.state];
+    if (step.lightning)
+        b.lightning = true;
+    if (step.fires && b.attack_timer == 0.0f) {
+        fire_boss_shot(b);
+        b.attack_timer = BOSS_SHOT_INTERVAL;
+    }
+    if (b.state_timer == 0.0f) {
+        if (step.lightning)
+            b.lightning = false;
+        b.state = (b.state + 1) % k.cycle_steps;
+        b.state_timer = k.cycle[b.state].seconds;
+    }
+}
+
+void update_boss(int kind)
+{
+    const BossKind &k = boss_kinds[kind];
+    Boss &b = bosses[kind];
+    // Each gunner moves the sparks in its own update, so with two in one
+    // room they fly at twice the pace.
+    if (k.cycle != nullptr)
+        update_boss_shots();
+
+    count_down(b.number_timer);
+    count_down(b.attack_timer);
+    count_down(b.state_timer);
+
+    if (b.state != k.dead_state) {
+        // Death is noticed before this update's damage, so the boss goes
+        // down one update after its health reached 0.
+        if (b.health == 0.0f)
+            die(k, b);
+        take_shot_damage(b, k.cast_damage, k.burning_damage);
+    }
+
+    if (k.cycle != nullptr)
+        walk_cycle(k, b);
+    if (k.act != nullptr)
+        k.act(b);
+}
+
+void draw_boss(int kind)
+{
+    const BossKind &k = boss_kinds[kind];
+    const Boss &b = bosses[kind];
+    if (b.health == 0.0f)
+        return;
+    draw_image(*k.picture, float_to_int(b.x), float_to_int(b.x + b.w), float_to_int(b.y),
+               float_to_int(b.y + b.h));
+    if (k.health_bar)
+        draw_boss_health_bar(b);
+    if (k.draw_extra != nullptr)
+        k.draw_extra(b);
+}
 
 void take_shot_damage(Boss &b, float cast_damage, float burning_damage)
 {

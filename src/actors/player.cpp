@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/boss.h"
 #include "actors/pickups.h"
 #include "actors/shots.h"
 #include "core/session.h"
@@ -11,14 +12,17 @@
 #include "media/textures.h"
 #include "world/transition.h"
 
-// Inventory slots whose books carry a spell.
-
 // Anything whose centre comes this close to the player's edge reaches it.
 static const float SHOT_RADIUS = 16.0f;
-static const float BOSS1_RADIUS = 40.0f;
-static const float BOSS2_RADIUS = 48.0f;
 // Half the width of a boss sprite: the offset from its corner to its centre.
-static const float BOSS_HALF = 64.0f;
+static const float BOSS_HALF = BOSS_SIZE / 2.0f;
+// The sprite on whole pixels, its shadow a little lower; the shield's
+// picture is twice the player's size, centred on it.
+static const int SPRITE_PIXELS = (int)PLAYER_SIZE;
+static const int SHADOW_DROP = 2;
+static const int SHIELD_MARGIN = SPRITE_PIXELS / 2;
+// The lightning drains health while it lasts, and leaves no protection.
+static const float LIGHTNING_DAMAGE = 0.007f;
 
 static const float SHOT_SPEED = 5.0f;
 static const float SHOT_LIFE = 0.5f;
@@ -65,16 +69,19 @@ static bool touches_fence(void)
 static void take_harm(void)
 {
     float cx = centre_x(), cy = centre_y(), radius = player.w * 0.5f;
-    if (boss4.health > 0.0f && boss4.lightning) {
-        player.health -= 0.007f;
-        player.hurt_timer = 0.0f;
+    for (const Boss &b : bosses) {
+        if (b.health > 0.0f && b.lightning) {
+            player.health -= LIGHTNING_DAMAGE;
+            player.hurt_timer = 0.0f;
+        }
     }
-    if (boss1.health > 0.0f &&
-        circles_overlap(cx, cy, radius, boss1.x + BOSS_HALF, boss1.y + BOSS_HALF, BOSS1_RADIUS))
-        hurt(0.3f, 0.4f);
-    if (boss2.health > 0.0f &&
-        circles_overlap(cx, cy, radius, boss2.x + BOSS_HALF, boss2.y + BOSS_HALF, BOSS2_RADIUS))
-        hurt(0.1f, 1.0f);
+    for (int k = 0; k < BOSS_KIND_COUNT; k++) {
+        const BossKind &kind = boss_kinds[k];
+        const Boss &b = bosses[k];
+        if (kind.contact_radius > 0.0f && b.health > 0.0f &&
+            circles_overlap(cx, cy, radius, b.x + BOSS_HALF, b.y + BOSS_HALF, kind.contact_radius))
+            hurt(kind.contact_damage, kind.contact_protection);
+    }
     if (touches_fence())
         hurt(1.0f, 0.0f);
     // Boss shots are not used up on the player: each one on it counts.
@@ -292,16 +299,19 @@ void draw_player(void)
     int px = float_to_int(std::floor(player.x + 0.5f));
     int py = float_to_int(std::floor(player.y + 0.5f));
 
-    draw_image_part(tex_player, px, px + 32, py + 2, py + 34, 0.625f, 0.75f, 0.0f, 0.125f);
+    draw_image_part(tex_player, px, px + SPRITE_PIXELS, py + SHADOW_DROP,
+                    py + SHADOW_DROP + SPRITE_PIXELS, 0.625f, 0.75f, 0.0f, 0.125f);
     // Blinks while protected after a hit: shown and hidden by turns of a few
     // frames, the shadow staying put.
     if (float_to_int(player.hurt_timer * 100.0f) % 2 == 0) {
         float u = (float)player.frame / 8.0f;
         float v = (float)row / 8.0f;
-        draw_image_part(tex_player, px, px + 32, py, py + 32, u, u + 0.125f, v, v + 0.125f);
+        draw_image_part(tex_player, px, px + SPRITE_PIXELS, py, py + SPRITE_PIXELS, u, u + 0.125f,
+                        v, v + 0.125f);
     }
     if (player.shield)
-        draw_image(tex_nullify, px - 16, px + 48, py - 16, py + 48);
+        draw_image(tex_nullify, px - SHIELD_MARGIN, px + SPRITE_PIXELS + SHIELD_MARGIN,
+                   py - SHIELD_MARGIN, py + SPRITE_PIXELS + SHIELD_MARGIN);
 
     if (in_front)
         draw_flames_and_oil();

@@ -1,8 +1,5 @@
 #include "app/demo.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -14,10 +11,14 @@
 
 #include "actors/enemies.h"
 #include "actors/shots.h"
+#include "app/demo_target.h"
 #include "app/desktop.h"
 #include "app/events.h"
-#include "core/session.h"
+#include "app/options.h"
 #include "core/memory_files.h"
+#include "core/safe_write.h"
+#include "core/session.h"
+#include "core/terminal_text.h"
 #include "core/world.h"
 #include "world/transition.h"
 
@@ -32,9 +33,10 @@ uint32_t frames_done = 0;  // frames finished since start-up
 uint32_t next_event = 0;   // the next event of the current frame, while playing
 uint32_t desync_frame = 0;
 
-// Recording: the temporary file, and this frame's events.
-std::string temp_path;
-FILE *out = nullptr;
+// Recording: the demo's bytes so far, kept in memory and written once when
+// the game ends (a recording killed half-way leaves nothing behind), and
+// this frame's events.
+std::string recording;
 std::vector<DemoEvent> frame_events;
 bool write_failed = false;
 std::string write_problem;  // why, once write_failed is set
@@ -74,8 +76,21 @@ void write_error(const std::string &why)
 
 void emit(const std::string &bytes)
 {
-    if (out != nullptr && !write_failed && fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
-        write_error(strerror(errno));
+    if (write_failed)
+        return;
+    // A longer demo could not be played back: its reader refuses it.
+    if (recording.size() + bytes.size() > DEMO_MAX_BYTES)
+        write_error("longer than the 64 MiB a demo may have");
+    else
+        recording += bytes;
+}
+
+// The reason a file could not be written, for one line.
+std::string write_failure(int result)
+{
+    return result == WRITE_READ_ONLY    ? "it is read-only"
+           : result == WRITE_NOT_A_FILE ? "it is not a plain file"
+                                        : strerror(errno);
 }
 
 // Escape hands the game over: the demo's held keys are let go, as if the
@@ -130,23 +145,27 @@ void print_times(void)
         printf("timedemo: frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms; %zu frames over 16 ms\n",
                percentile(ms, 0.50), percentile(ms, 0.99), ms.back(),
                (size_t)(ms.end() - std::upper_bound(ms.begin(), ms.end(), 16.0)));
-    if (frame_times_path == nullptr)
-        return;
-    FILE *f = fopen(frame_times_path, "w");
-    if (f == nullptr) {
-        fprintf(stderr, "%s: %s\n", frame_times_path, strerror(errno));
-        return;
-    }
+}
+
+// One line per frame into the --frame-times file; 0, or -1 after one line.
+int write_frame_times(void)
+{
     // cpu_ms counts every thread of the process (Mesa draws in threads of
     // its own), not the X server's work.
-    fprintf(f, "frame,ms,cpu_ms,mode,scrolling,files_written,burning_shots,enemies_in_room,lightning\n");
+    std::string csv = FRAME_TIMES_HEADER;
     for (size_t i = 0; i < frame_records.size(); i++) {
         const FrameRecord &r = frame_records[i];
-        fprintf(f, "%zu,%.4f,%.4f,%s,%d,%ld,%zu,%zu,%d\n", i + 1, r.ms, r.cpu_ms, mode_name(r.mode),
-                r.scrolling ? 1 : 0,
-                r.saves, r.burning, r.enemies_here, r.lightning ? 1 : 0);
+        char line[256];
+        snprintf(line, sizeof line, "%zu,%.4f,%.4f,%s,%d,%ld,%zu,%zu,%d\n", i + 1, r.ms, r.cpu_ms,
+                 mode_name(r.mode), r.scrolling ? 1 : 0, r.saves, r.burning, r.enemies_here, r.lightning ? 1 : 0);
+        csv += line;
     }
-    fclose(f);
+    int result = write_file_on_disk(frame_times_path, csv.data(), csv.size());
+    if (result == 0)
+        return 0;
+    fprintf(stderr, "%s: the frame times could not be written: %s\n", terminal_safe(frame_times_path).c_str(),
+            write_failure(result).c_str());
+    return -1;
 }
 
 } // namespace
@@ -158,19 +177,35 @@ int demo_options(int argc, char *argv[])
         DemoMode m = a == "--record" ? DEMO_RECORD : a == "--play" ? DEMO_PLAY : a == "--timedemo" ? DEMO_TIMEDEMO : DEMO_OFF;
         if (m == DEMO_OFF && a != "--frame-times")
             continue;
-        if (i + 1 >= argc)
-            return usage((a + " needs a file").c_str());
+        int option = i;
+        const char *file = option_value(argc, argv, i);
+        if (file == nullptr) {
+            std::string line = missing_value(argv[option], "a file", argc, argv, option);
+            if (option + 1 < argc && argv[option + 1][0] != '\0')
+                line += " (a file whose name starts with -- is given as ./NAME)";
+            return usage(line.c_str());
+        }
         if (m == DEMO_OFF) {
-            frame_times_path = argv[++i];
+            frame_times_path = file;
             continue;
         }
         if (mode != DEMO_OFF)
             return usage("only one of --record, --play and --timedemo");
         mode = m;
-        demo_path = argv[++i];
+        demo_path = file;
     }
     if (frame_times_path != nullptr && mode != DEMO_TIMEDEMO)
         return usage("--frame-times goes with --timedemo");
+    return 0;
+}
+
+int demo_check_outputs(void)
+{
+    if (mode == DEMO_RECORD && check_output_target("--record", demo_path, DEMO_MAGIC, "a demo") < 0)
+        return -1;
+    if (frame_times_path != nullptr &&
+        check_output_target("--frame-times", frame_times_path, FRAME_TIMES_HEADER, "a frame-times file") < 0)
+        return -1;
     return 0;
 }
 
@@ -180,12 +215,7 @@ int demo_begin(void)
         return 0;
     std::vector<DemoFileHash> files = hash_game_files();
     if (mode == DEMO_RECORD) {
-        temp_path = std::string(demo_path) + ".tmp";
-        out = fopen(temp_path.c_str(), "wb");
-        if (out == nullptr) {
-            fprintf(stderr, "%s: cannot record: %s\n", temp_path.c_str(), strerror(errno));
-            return -1;
-        }
+        recording.clear();
         emit(encode_demo_header(files, 0));
     } else {
         if (read_demo(demo_path, demo) < 0)
@@ -193,7 +223,7 @@ int demo_begin(void)
         std::string differs = first_differing_file(demo.files, files);
         if (!differs.empty()) {
             fprintf(stderr, "%s: %s differs from the one it was recorded with (the rooms or the save changed: "
-                            "re-record the demo)\n", demo_path, differs.c_str());
+                            "re-record the demo)\n", terminal_safe(demo_path).c_str(), terminal_safe(differs).c_str());
             return -1;
         }
         demo_start_playback(demo, mode);
@@ -217,11 +247,7 @@ void demo_start_playback(const Demo &d, DemoMode m)
 
 void demo_stop(void)
 {
-    if (out != nullptr) {
-        fclose(out);
-        out = nullptr;
-        unlink(temp_path.c_str());
-    }
+    recording.clear();
     mode = DEMO_OFF;
     demo_path = frame_times_path = nullptr;
     demo = Demo();
@@ -307,29 +333,24 @@ int demo_end(void)
 {
     if (mode == DEMO_TIMEDEMO) {
         print_times();
-        return desync_frame != 0 ? 3 : 0;
+        bool written = frame_times_path == nullptr || write_frame_times() == 0;
+        return desync_frame != 0 ? 3 : written ? 0 : 1;
     }
     if (mode != DEMO_RECORD)
         return 0;
     emit(encode_demo_end(world_hash()));
-    std::string count;
-    for (int i = 0; i < 4; i++)
-        count.push_back((char)(frames_done >> (8 * i)));
-    if (!write_failed && (fflush(out) != 0 || fseek(out, DEMO_FRAMES_OFFSET, SEEK_SET) != 0))
-        write_error(strerror(errno));
-    emit(count);
-    if (fflush(out) != 0 || fsync(fileno(out)) != 0)
-        write_error(strerror(errno));
-    if (fclose(out) != 0)
-        write_error(strerror(errno));
-    out = nullptr;
-    if (!write_failed && rename(temp_path.c_str(), demo_path) != 0)
-        write_error(strerror(errno));
+    if (!write_failed) {
+        for (int i = 0; i < 4; i++)
+            recording[DEMO_FRAMES_OFFSET + i] = (char)(frames_done >> (8 * i));
+        int result = write_file_on_disk(demo_path, recording.data(), recording.size());
+        if (result != 0)
+            write_error(write_failure(result));
+    }
     if (write_failed) {
-        fprintf(stderr, "%s: the demo could not be written: %s\n", demo_path, write_problem.c_str());
-        unlink(temp_path.c_str());
+        fprintf(stderr, "%s: the demo could not be written: %s\n", terminal_safe(demo_path).c_str(),
+                write_problem.c_str());
         return 1;
     }
-    printf("demo recorded: %u frames in %s\n", (unsigned)frames_done, demo_path);
+    printf("demo recorded: %u frames in %s\n", (unsigned)frames_done, terminal_safe(demo_path).c_str());
     return 0;
 }

@@ -18,16 +18,25 @@
 
 #include "app/demo_file.h"
 
+// The first line of a --frame-times file, by which it is known as one.
+const char FRAME_TIMES_HEADER[] =
+    "frame,ms,cpu_ms,mode,scrolling,files_written,burning_shots,enemies_in_room,lightning\n";
+
 enum DemoMode { DEMO_OFF, DEMO_RECORD, DEMO_PLAY, DEMO_TIMEDEMO };
 
 // The demo options of the command line; other arguments are left alone.
 // 0, or 2 after a usage line on standard error.
 int demo_options(int argc, char *argv[]);
 
-// Before start-up. Recording opens its temporary file and notes the rooms
-// and the save; playing reads the demo and checks them. 0, or -1 after one
-// line on standard error (the process then exits with 2, having written
-// nothing).
+// Right after the options: whether the files --record and --frame-times
+// are to write may be written (app/demo_target.h), so that a game is never
+// played for a file that cannot be kept. 0, or -1 after one line on
+// standard error (the process then exits with 2, having touched nothing).
+int demo_check_outputs(void);
+
+// Before start-up. Recording notes the rooms and the save; playing reads
+// the demo and checks them. 0, or -1 after one line on standard error (the
+// process then exits with 2, having written nothing).
 int demo_begin(void);
 
 // Around every frame of the loop (run_frame or run_frame_unseen).
@@ -41,16 +50,17 @@ bool demo_paced(void);
 // events of the current frame while one plays.
 int demo_poll_event(SDL_Event *event);
 
-// After the frame loop: a recording is finished and renamed into place,
-// a timed run prints its figures. The process's exit code: 0, 1 when the
-// recording cannot be written, 3 when a timed run went out of step.
+// After the frame loop: a recording, kept in memory until now, is written
+// with write_file_on_disk; a timed run prints its figures and writes its
+// frame times. The process's exit code: 0, 1 when the recording or the frame
+// times cannot be written, 3 when a timed run went out of step.
 int demo_end(void);
 
 // Plays an already read demo (mode DEMO_PLAY or DEMO_TIMEDEMO), without
 // checking the files: for tests that run frames themselves.
 void demo_start_playback(const Demo &demo, DemoMode mode);
 // Back to no demo: the options forgotten, a recording not finished is
-// dropped with its temporary file, the folder written again.
+// dropped, the folder written again.
 void demo_stop(void);
 DemoMode demo_mode(void);
 // Frames played or recorded so far.

@@ -4,6 +4,7 @@
 
 #include "app/demo.h"
 #include "app/desktop.h"
+#include "app/folder_lock.h"
 #include "app/options.h"
 #include "app/shell.h"
 #include "core/session.h"
@@ -24,8 +25,12 @@ int main(int argc, char *argv[])
     case OPTIONS_PLAY:
         break;
     }
-    if (demo_options(argc, argv) != 0)
+    if (demo_options(argc, argv) != 0 || demo_check_outputs() < 0)
         return 2;
+    // A demo played back writes nothing, so it may run beside a game.
+    bool plays_back = demo_mode() == DEMO_PLAY || demo_mode() == DEMO_TIMEDEMO;
+    if (!plays_back && lock_play_folder() < 0)
+        return 1;
     if (demo_begin() < 0)
         return 2;
     prepare_desktop(options);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/terminal_text.h"
 #include "media/view.h"
 
 const char *const USAGE_LINE =
@@ -33,6 +34,24 @@ void print_help(FILE *out)
             USAGE_LINE);
 }
 
+const char *option_value(int argc, char **argv, int &i)
+{
+    if (i + 1 >= argc || argv[i + 1][0] == '\0' || strncmp(argv[i + 1], "--", 2) == 0)
+        return NULL;
+    return argv[++i];
+}
+
+std::string missing_value(const char *option, const char *what, int argc, char **argv, int i)
+{
+    std::string line = std::string(option) + " needs " + what;
+    if (i + 1 >= argc)
+        return line;
+    std::string next = terminal_safe(argv[i + 1]);
+    if (next.empty())
+        return line + ", not an empty name";
+    return line + ", not '" + next + "'";
+}
+
 static bool read_scale(const char *text, int &scale)
 {
     if (text == NULL || text[0] < '1' || text[0] > '9' || text[1] != '\0')
@@ -62,16 +81,17 @@ OptionsResult parse_options(int argc, char **argv, Options &options, std::string
         } else if (strcmp(arg, "--windowed") == 0) {
             options.fullscreen = 0;
         } else if (strcmp(arg, "--scale") == 0 || strncmp(arg, "--scale=", 8) == 0) {
-            const char *value = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : NULL);
+            const char *value = arg[7] == '=' ? arg + 8 : option_value(argc, argv, i);
             if (!read_scale(value, options.scale)) {
-                problem = std::string("--scale wants a whole number from 1 to 8") +
-                          (value ? std::string(", not '") + value + "'" : std::string());
+                problem = value ? std::string("--scale wants a whole number from 1 to 8, not '") +
+                                      terminal_safe(value) + "'"
+                                : missing_value(arg, "a whole number from 1 to 8", argc, argv, i);
                 return OPTIONS_BAD;
             }
         } else if (is_demo_option(arg)) {
-            i++;  // its file; a missing one is the demo's to report
+            option_value(argc, argv, i);  // its file; a missing one is the demo's to report
         } else {
-            problem = std::string("unknown option '") + arg + "'";
+            problem = std::string("unknown option '") + terminal_safe(arg) + "'";
             return OPTIONS_BAD;
         }
     }

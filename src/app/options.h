@@ -15,6 +15,15 @@ enum OptionsResult {
     OPTIONS_BAD,   // print problem and the usage line, exit 2
 };
 
+// The value of the option at argv[i], which is the next argument (i then
+// moves on to it); NULL, with i unchanged, when there is none, when it is
+// empty or when it starts with "--": "--record --scale 2" is a forgotten
+// file, never a file named "--scale" (that one is given as "./--scale").
+const char *option_value(int argc, char **argv, int &i);
+// The line that explains a missing value of the option at argv[i], e.g.
+// "--record needs a file, not '--scale'".
+std::string missing_value(const char *option, const char *what, int argc, char **argv, int i);
+
 OptionsResult parse_options(int argc, char **argv, Options &options, std::string &problem);
 
 extern const char *const USAGE_LINE;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/safe_write.h"
+#include "core/terminal_text.h"
 #include "media/view.h"
 
 Settings default_settings(void)
@@ -100,18 +101,13 @@ static bool apply(const std::string &key, const std::string &value, Settings &s)
     return false;
 }
 
-// The line as it can be shown on one terminal line.
+// The line as it can be shown on one terminal line: cut, then escaped.
 static std::string printable(const std::string &line)
 {
     const size_t longest = 60;
-    std::string out;
-    for (size_t i = 0; i < line.size() && i < longest; i++) {
-        unsigned char c = (unsigned char)line[i];
-        out += (c >= 32 && c < 127) ? (char)c : '?';
-    }
-    if (line.size() > longest)
-        out += "...";
-    return out;
+    if (line.size() <= longest)
+        return terminal_safe(line);
+    return terminal_safe(line.substr(0, longest)) + "...";
 }
 
 void parse_settings(const std::string &text, Settings &s, std::vector<std::string> &complaints)
@@ -184,16 +180,23 @@ void load_settings(void)
     }
     std::vector<std::string> complaints;
     parse_settings(text, settings, complaints);
-    for (const std::string &line : complaints)
-        fprintf(stderr, "%s\n", line.c_str());
+    print_complaints(stderr, SETTINGS_FILE, complaints);
 }
 
 int save_settings(void)
 {
     std::string text = format_settings(settings);
-    if (write_file_safely(SETTINGS_FILE, text.data(), text.size()) < 0) {
+    switch (write_file_safely(SETTINGS_FILE, text.data(), text.size())) {
+    case 0:
+        return 0;
+    case WRITE_READ_ONLY:
+        fprintf(stderr, "%s is read-only; not saved\n", SETTINGS_FILE);
+        return -1;
+    case WRITE_NOT_A_FILE:
+        fprintf(stderr, "%s is not a plain file; not saved\n", SETTINGS_FILE);
+        return -1;
+    default:
         fprintf(stderr, "Failed to save %s: %s\n", SETTINGS_FILE, strerror(errno));
         return -1;
     }
-    return 0;
 }

@@ -17,6 +17,24 @@ enum ObjectType : int32_t {
     OBJECT_BOSS4 = 7,
 };
 
+// What messages call a record of this type ("boss1"), "" for none.
+const char *object_type_name(int32_t type);
+
+// The bosses, in the order they act, are drawn and are hashed; each is
+// built from the record type beside it. actors/boss_kinds.cpp holds the
+// rest of what makes each one.
+enum BossKindId { BOSS1_KIND, BOSS2_KIND, BOSS4_KIND, BOSS_KIND_COUNT };
+const int32_t BOSS_RECORD_TYPES[BOSS_KIND_COUNT] = {OBJECT_BOSS1, OBJECT_BOSS2, OBJECT_BOSS4};
+
+// The boss built from records of this type, or -1 for a type that is none.
+inline int boss_kind_of_type(int32_t type)
+{
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        if (BOSS_RECORD_TYPES[k] == type)
+            return k;
+    return -1;
+}
+
 // Same layout in memory and on disk (little-endian).
 struct ObjectRecord {
     int32_t type;

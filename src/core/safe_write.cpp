@@ -14,6 +14,8 @@ static int write_all(int fd, const unsigned char *data, size_t size)
         ssize_t n = write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return -1;
         data += n;
@@ -31,17 +33,28 @@ static bool may_write(const char *path, const struct stat &st)
     return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
 }
 
-int write_file_safely(const char *path, const void *data, size_t size)
+// Undoes a failed write, keeping the errno of the failure for the caller.
+static int fail_removing(const char *temp)
 {
-    if (files_kept_in_memory())
-        return keep_file(path, data, size);
+    int error = errno;
+    unlink(temp);
+    errno = error;
+    return WRITE_FAILED;
+}
+
+int write_file_on_disk(const char *path, const void *data, size_t size)
+{
     char temp[512];
     int n = snprintf(temp, sizeof temp, "%s.tmp", path);
-    if (n < 0 || (size_t)n >= sizeof temp)
+    if (n < 0 || (size_t)n >= sizeof temp) {
+        errno = ENAMETOOLONG;
         return WRITE_FAILED;
+    }
 
     struct stat old;
-    bool replacing = stat(path, &old) == 0 && S_ISREG(old.st_mode);
+    bool replacing = stat(path, &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        return WRITE_NOT_A_FILE;
     if (replacing && !may_write(path, old))
         return WRITE_READ_ONLY;
 
@@ -58,11 +71,20 @@ int write_file_safely(const char *path, const void *data, size_t size)
         return WRITE_FAILED;
     bool ok = !replacing || fchmod(fd, old.st_mode & 0777) == 0;
     ok = ok && write_all(fd, (const unsigned char *)data, size) == 0 && fsync(fd) == 0;
-    if (close(fd) != 0)
+    int error = errno;
+    if (close(fd) != 0 && ok) {
         ok = false;
-    if (!ok || rename(temp, path) != 0) {
-        unlink(temp);
-        return WRITE_FAILED;
+        error = errno;
     }
+    errno = error;
+    if (!ok || rename(temp, path) != 0)
+        return fail_removing(temp);
     return 0;
+}
+
+int write_file_safely(const char *path, const void *data, size_t size)
+{
+    if (files_kept_in_memory())
+        return keep_file(path, data, size);
+    return write_file_on_disk(path, data, size);
 }

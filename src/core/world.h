@@ -20,9 +20,7 @@
     M(Inventory, inventory, {})                                               \
     /* The progress record the owned flags are read from and saved to. */    \
     M(int32_t, progress_index, 0)                                             \
-    M(Boss, boss1, {})                                                        \
-    M(Boss, boss2, {})                                                        \
-    M(Boss, boss4, {})                                                        \
+    M(BossSet, bosses, {})                                                    \
     M(Fence, fence, {})                                                       \
     M(std::vector<ObjectRecord>, objects, {})                                 \
     M(std::vector<Enemy>, enemies, {})                                        \
@@ -54,6 +52,8 @@
     M(bool, editor_on, false)                                                 \
     M(int32_t, editor_tile, 1)
 
+typedef Boss BossSet[BOSS_KIND_COUNT];
+
 #define DECLARE_WORLD_MEMBER(type, name, start) type name = start;
 struct World {
     WORLD_MEMBERS(DECLARE_WORLD_MEMBER)
@@ -67,6 +67,9 @@ extern World world;
 #define BIND_WORLD_MEMBER(type, name, start) inline constexpr type &name = world.name;
 WORLD_MEMBERS(BIND_WORLD_MEMBER)
 #undef BIND_WORLD_MEMBER
+inline constexpr Boss &boss1 = world.bosses[BOSS1_KIND];
+inline constexpr Boss &boss2 = world.bosses[BOSS2_KIND];
+inline constexpr Boss &boss4 = world.bosses[BOSS4_KIND];
 
 // Empties the seven collections, leaving the single records as they are
 // (after a death, and before a new game is built).

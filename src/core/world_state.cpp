@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/room_record.h"
 #include "core/world.h"
 
 int32_t float_to_int(float v)
@@ -37,8 +38,8 @@ static int32_t floor_div_fast(int32_t v, int32_t size)
 RoomCoord room_of(float x, float y)
 {
     RoomCoord r;
-    r.x = floor_div_fast(float_to_int(x), 640);
-    r.y = floor_div_fast(float_to_int(y), 416);
+    r.x = floor_div_fast(float_to_int(x), ROOM_WIDTH);
+    r.y = floor_div_fast(float_to_int(y), ROOM_HEIGHT);
     return r;
 }
 

@@ -4,26 +4,14 @@
 #include "core/object_record.h"
 #include "core/world.h"
 
-static void build_boss(Boss &b, const ObjectRecord &r, int32_t i)
-{
-    b.object_index = i;
-    b.x = (float)r.x;
-    b.y = (float)r.y;
-    b.w = BOSS_SIZE;
-    b.h = BOSS_SIZE;
-    b.health = r.health;
-    b.state_timer = 0.0f;
-    b.number_timer = 0.0f;
-    b.shown_health = b.health;
-    b.state = r.extra[0];
-}
-
 // A boss saved dead whose book was never picked up (the game ended with the
 // book on the floor) goes back to its living state at health 0, so its next
 // update drops the book again instead of it being lost for good.
-static void revive_for_drop(Boss &b, int32_t dead_state, bool book_owned)
+static void revive_for_drop(int kind)
 {
-    if (b.health == 0.0f && b.state == dead_state && !book_owned)
+    Boss &b = bosses[kind];
+    if (b.object_index >= 0 && b.health == 0.0f && b.state == boss_kinds[kind].dead_state &&
+        !boss_books_owned(kind))
         b.state = 0;
 }
 
@@ -33,9 +21,8 @@ void build_world(void)
     // list lacks leaves its index at -1 and saving skips it.
     player.object_index = -1;
     progress_index = -1;
-    boss1.object_index = -1;
-    boss2.object_index = -1;
-    boss4.object_index = -1;
+    for (Boss &b : bosses)
+        b.object_index = -1;
     fence.object_index = -1;
     for (size_t e = 0; e < enemies.size(); e++)
         enemies[e].object_index = -1;
@@ -65,18 +52,6 @@ void build_world(void)
                 inventory.books[k].owned = r.extra[k];
             progress_index = i;
             break;
-        case OBJECT_BOSS1:
-            build_boss(boss1, r, i);
-            break;
-        case OBJECT_BOSS4:
-            build_boss(boss4, r, i);
-            boss4.lightning = false;
-            break;
-        case OBJECT_BOSS2:
-            build_boss(boss2, r, i);
-            boss2.dir_x = 1.0f;
-            boss2.dir_y = 1.0f;
-            break;
         case OBJECT_FENCE:
             fence.object_index = i;
             fence.x = (float)r.x;
@@ -98,16 +73,12 @@ void build_world(void)
             }
             break;
         default:
+            if (boss_kind_of_type(r.type) >= 0)
+                build_boss(boss_kind_of_type(r.type), r, i);
             break;
         }
     }
 
-    if (boss1.object_index >= 0)
-        revive_for_drop(boss1, BOSS1_DEAD, inventory.books[SLOT_OIL].owned != 0);
-    if (boss2.object_index >= 0)
-        revive_for_drop(boss2, BOSS2_DEAD, inventory.books[SLOT_SHIELD].owned != 0);
-    if (boss4.object_index >= 0)
-        revive_for_drop(boss4, BOSS4_DEAD,
-                        inventory.books[SLOT_SECOND_BOOK].owned != 0 &&
-                            inventory.books[SLOT_FIFTH_BOOK].owned != 0);
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        revive_for_drop(k);
 }

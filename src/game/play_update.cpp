@@ -37,12 +37,9 @@ int play_update(void)
     // Only update_player moves the player before the wall push-out below, so
     // its room is taken once here rather than once per boss and per enemy.
     RoomCoord room = room_of(player.x, player.y);
-    if (may_act(boss1.x, boss1.y, room))
-        update_boss1();
-    if (may_act(boss2.x, boss2.y, room))
-        update_boss2();
-    if (may_act(boss4.x, boss4.y, room))
-        update_boss4();
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        if (may_act(bosses[k].x, bosses[k].y, room))
+            update_boss(k);
     for (size_t i = 0; i < enemies.size(); i++)
         if (may_act(enemies[i].x, enemies[i].y, room))
             update_enemy(enemies[i]);

@@ -48,37 +48,16 @@ static bool list_has_type(int32_t type)
 // indices of the records that are there stay what they were.
 static void add_missing_records(void)
 {
-    static const struct {
-        int32_t type;
-        const char *name;
-    } needed[] = {
-        {OBJECT_PLAYER, "player"}, {OBJECT_PROGRESS, "progress"}, {OBJECT_BOSS1, "boss1"},
-        {OBJECT_BOSS4, "boss4"},   {OBJECT_BOSS2, "boss2"},       {OBJECT_FENCE, "fence"},
-    };
-    bool missing[sizeof needed / sizeof needed[0]];
-    bool any = false;
-    for (size_t k = 0; k < sizeof needed / sizeof needed[0]; k++) {
-        missing[k] = !list_has_type(needed[k].type);
-        any = any || missing[k];
-    }
-    if (!any)
-        return;
-
     size_t loaded = objects.size();
     build_default_objects();
     std::vector<ObjectRecord> defaults(objects.begin() + (long)loaded, objects.end());
     objects.resize(loaded);
-
-    for (size_t k = 0; k < sizeof needed / sizeof needed[0]; k++) {
-        if (!missing[k])
+    // Every record of a new game but the enemies is the only one of its type.
+    for (const ObjectRecord &d : defaults) {
+        if (d.type == OBJECT_ENEMY || list_has_type(d.type))
             continue;
-        for (size_t d = 0; d < defaults.size(); d++) {
-            if (defaults[d].type == needed[k].type) {
-                objects.push_back(defaults[d]);
-                break;
-            }
-        }
-        printf("Save game has no %s record; added the default one\n", needed[k].name);
+        objects.push_back(d);
+        printf("Save game has no %s record; added the default one\n", object_type_name(d.type));
     }
 }
 
@@ -177,9 +156,8 @@ std::vector<ObjectRecord> records_to_save(void)
     // list and the old file as they were.
     std::vector<ObjectRecord> list = objects;
 
-    write_back_boss(list, boss1);
-    write_back_boss(list, boss4);
-    write_back_boss(list, boss2);
+    for (const Boss &b : bosses)
+        write_back_boss(list, b);
 
     if (object_index_valid(progress_index)) {
         ObjectRecord &r = list[(size_t)progress_index];

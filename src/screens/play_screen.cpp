@@ -145,6 +145,16 @@ void draw_inventory(void)
     }
 }
 
+// The bosses drawn before the fence, or those drawn over it: all of them
+// while scrolling, at rest those of the player's room.
+static void draw_bosses(bool over_fence, bool all)
+{
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        if (boss_kinds[k].drawn_over_fence == over_fence &&
+            (all || in_player_room(bosses[k].x, bosses[k].y)))
+            draw_boss(k);
+}
+
 // While scrolling, everything is drawn: the scissor and the camera keep only
 // the two visible rooms on screen.
 static void draw_scrolling_world(void)
@@ -163,10 +173,9 @@ static void draw_scrolling_world(void)
     draw_pickups();
     for (size_t i = 0; i < enemies.size(); i++)
         draw_enemy(enemies[i]);
-    draw_boss1();
-    draw_boss2();
+    draw_bosses(false, true);
     draw_fence();
-    draw_boss4();
+    draw_bosses(true, true);
     draw_player();
     draw_boss_shots();
     draw_damage_numbers();
@@ -184,14 +193,10 @@ static void draw_still_world(void)
     for (size_t i = 0; i < enemies.size(); i++)
         if (in_player_room(enemies[i].x, enemies[i].y))
             draw_enemy(enemies[i]);
-    if (in_player_room(boss1.x, boss1.y))
-        draw_boss1();
-    if (in_player_room(boss2.x, boss2.y))
-        draw_boss2();
+    draw_bosses(false, false);
     if (in_player_room(fence.x, fence.y))
         draw_fence();
-    if (in_player_room(boss4.x, boss4.y))
-        draw_boss4();
+    draw_bosses(true, false);
     draw_player();
     draw_boss_shots();
     draw_damage_numbers();
@@ -207,9 +212,9 @@ void play_draw_unseen(void)
             animate_enemy(enemies[i]);
     if (all || in_player_room(fence.x, fence.y))
         animate_fence();
-    BoltOffsets bolts;
-    if (all || in_player_room(boss4.x, boss4.y))
-        roll_boss4_bolts(bolts);
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        if (boss_kinds[k].draw_unseen && (all || in_player_room(bosses[k].x, bosses[k].y)))
+            boss_kinds[k].draw_unseen(bosses[k]);
     animate_player();
 }
 

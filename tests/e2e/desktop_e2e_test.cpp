@@ -258,7 +258,7 @@ TEST_F(E2eSettings, ADamagedSettingsFileIsNamedLineByLineAndLeftAlone)
     EXPECT_EQ(stderr_text(),
               "settings.txt:1: cannot read \"scale = 12\", using the default\n"
               "settings.txt:2: cannot read \"fullscreen = perhaps\", using the default\n"
-              "settings.txt:3: cannot read \"??\", using the default\n");
+              "settings.txt:3: cannot read \"\\x01\\x02\", using the default\n");
     EXPECT_EQ(read_file("settings.txt"), damaged);
 }
 

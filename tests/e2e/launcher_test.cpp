@@ -1,9 +1,13 @@
 // The launcher (packaging/quarnel.sh) makes and fills the player's own
 // folder and starts the game there. Here it starts a stand-in that notes
 // the folder it was started in, from an installation of a few small files.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +28,7 @@ std::string shell_quoted(const std::string &s)
 
 struct LauncherRun {
     int code = -1;
-    std::string err;
+    std::string out, err;
     std::string started_in;  // empty when the game was not started
 };
 
@@ -39,14 +43,20 @@ public:
         write_file("share/res/b.wav", "sound b");
         write_file("share/maps/room0_0.bin", "room 0 0");
         write_file("share/maps/room1_0.bin", "room 1 0");
-        write_file("stand-in", "#!/bin/sh\npwd > \"$STAND_IN_LOG\"\n");
+        // The game takes the folder's lock as it starts: the launcher must
+        // have let go of it by then.
+        write_file("stand-in", "#!/bin/sh\npwd > \"$STAND_IN_LOG\"\n"
+                               "flock -n .quarnel.lock true || echo 'the launcher kept the lock' >&2\n");
         chmod(path("stand-in").c_str(), 0755);
     }
 
-    // Runs the launcher from dir with a clean environment: PATH, HOME, the
-    // installation, this test's display, then the given variables
-    // ("NAME=value"; "NAME=" unsets NAME).
-    LauncherRun launch_with(const std::vector<std::string> &vars = {})
+    // Runs the launcher (or another script of the repository) from dir with
+    // a clean environment: PATH, HOME, the installation, this test's
+    // display, then the given variables ("NAME=value"; "NAME=" unsets NAME).
+    // The command: the shell, the script's path in the repository, its
+    // arguments.
+    LauncherRun launch_with(const std::vector<std::string> &vars = {},
+                            const std::vector<std::string> &command = {"sh", "packaging/quarnel.sh"})
     {
         std::vector<std::string> env = {"PATH=" + std::string(getenv("PATH")),
                                          "HOME=" + path("home"),
@@ -65,12 +75,15 @@ public:
         std::string cmd = "cd " + shell_quoted(dir) + " && env -i";
         for (const std::string &e : env)
             cmd += " " + shell_quoted(e);
-        cmd += " timeout 60 sh " + shell_quoted(std::string(QUARNEL_SOURCE_DIR) + "/packaging/quarnel.sh") +
-               " 2>" + shell_quoted(path("launcher.err")) + " >/dev/null";
+        cmd += " timeout 60 " + command[0] + " " + shell_quoted(std::string(QUARNEL_SOURCE_DIR) + "/" + command[1]);
+        for (size_t i = 2; i < command.size(); i++)
+            cmd += " " + shell_quoted(command[i]);
+        cmd += " 2>" + shell_quoted(path("launcher.err")) + " >" + shell_quoted(path("launcher.out"));
         unlink(path("stand-in.log").c_str());
         LauncherRun run;
         int status = system(cmd.c_str());
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = read_file("launcher.out");
         run.err = read_file("launcher.err");
         if (exists("stand-in.log")) {
             run.started_in = read_file("stand-in.log");
@@ -81,6 +94,12 @@ public:
 
     std::string play_dir() { return path("home/.local/share/quarnel"); }
 };
+
+std::string real_path(const std::string &p)
+{
+    char buffer[PATH_MAX];
+    return realpath(p.c_str(), buffer) != nullptr ? buffer : p;
+}
 
 mode_t kind_of(const std::string &p)
 {
@@ -138,6 +157,86 @@ TEST_F(E2eLauncher, OnlyAnAbsoluteXdgDataHomeIsUsed)
     LauncherRun absolute = launch_with({"XDG_DATA_HOME=" + path("xdg")});
     EXPECT_EQ(absolute.code, 0) << absolute.err;
     EXPECT_EQ(absolute.started_in, path("xdg/quarnel"));
+
+    // scripts/run.sh leaves the choice to the launcher (its --help says
+    // where it would play, without building anything).
+    LauncherRun run_sh = launch_with({"XDG_DATA_HOME=relative/data"}, {"bash", "scripts/run.sh", "--help"});
+    EXPECT_EQ(run_sh.code, 0) << run_sh.err;
+    EXPECT_NE(run_sh.out.find("Plays in " + play_dir() + " "), std::string::npos) << run_sh.out;
+    EXPECT_FALSE(exists("relative"));
+}
+
+// While a game plays in the folder the launcher changes nothing there and
+// says so in the game's own line; once it has ended, the launcher goes on.
+TEST_F(E2eLauncher, AGamePlayingInTheFolderStopsTheLauncherBeforeItChangesAnything)
+{
+    LauncherRun first = launch_with();
+    ASSERT_EQ(first.code, 0) << first.err;
+    std::string play = play_dir();
+    write_file("home/.local/share/quarnel/res/a.png", "the player's own");
+    int game = open((play + "/.quarnel.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(game, 0);
+    ASSERT_EQ(flock(game, LOCK_EX | LOCK_NB), 0);
+
+    LauncherRun beside = launch_with();
+    EXPECT_EQ(beside.code, 1);
+    EXPECT_EQ(beside.err,
+              "quarnel: another game is already playing in " + real_path(play) + " (one game per folder)\n");
+    EXPECT_EQ(beside.started_in, "");
+    EXPECT_EQ(read_file("home/.local/share/quarnel/res/a.png"), "the player's own");
+
+    close(game);
+    LauncherRun after = launch_with();
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_EQ(after.err, "");
+    EXPECT_EQ(read_file("home/.local/share/quarnel/res/a.png"), "picture a");
+}
+
+// A link to nothing as res/ is replaced (res/ is the launcher's); as the
+// play folder or maps/ it may name the player's disk, not mounted now, and
+// is left with one line, as is a folder where a picture belongs.
+TEST_F(E2eLauncher, LinksToNothingAndFoldersInTheWayAreReplacedOrNamed)
+{
+    ASSERT_EQ(launch_with().code, 0);
+    std::string play = play_dir();
+    struct Case {
+        const char *what;
+        std::string link;  // made a link to "nowhere" (or a folder, below)
+        std::vector<std::string> vars;
+        std::string line;  // "" when the game starts
+    } cases[] = {
+        {"res/", play + "/res", {}, ""},
+        {"maps/", play + "/maps", {},
+         "quarnel: " + play + "/maps is a link to nowhere, which is not there; left as it is\n"},
+        {"the play folder", path("linked-play"), {"QUARNEL_DIR=" + path("linked-play")},
+         "quarnel: " + path("linked-play") + " is a link to nowhere, which is not there; left as it is\n"},
+        {"a folder as a picture", play + "/res/a.png", {},
+         "quarnel: " + play + "/res/a.png is a folder where the game's file belongs; move it away to play\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string moved = c.link + ".kept";
+        rename(c.link.c_str(), moved.c_str());
+        if (std::string(c.what) == "a folder as a picture") {
+            ASSERT_EQ(mkdir(c.link.c_str(), 0755), 0);
+            write_file("home/.local/share/quarnel/res/a.png/mine", "the player's");
+        } else {
+            ASSERT_EQ(symlink("nowhere", c.link.c_str()), 0);
+        }
+        LauncherRun run = launch_with(c.vars);
+        EXPECT_EQ(run.err, c.line);
+        if (c.line.empty()) {
+            EXPECT_EQ(run.code, 0);
+            EXPECT_EQ(run.started_in, play);
+            EXPECT_EQ(kind_of(c.link), (mode_t)S_IFDIR);
+        } else {
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.started_in, "");
+            EXPECT_NE(kind_of(c.link), 0u) << "removed";
+        }
+        ASSERT_EQ(system(("rm -rf " + shell_quoted(c.link)).c_str()), 0);
+        rename(moved.c_str(), c.link.c_str());
+    }
 }
 
 // Every failure before the game starts is one line of ours or of the tool

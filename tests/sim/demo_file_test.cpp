@@ -202,6 +202,22 @@ TEST_F(DemoFiles, NamesTheFirstRoomOrSaveThatChanged)
     }
 }
 
+// A name in a demo's list of files reaches the terminal escaped.
+TEST_F(DemoFiles, ANameFromTheDemoIsShownWithItsControlBytesEscaped)
+{
+    Demo d = sample_demo();
+    d.files = {{"maps/\x1b]0;owned\x07\x1b[2J.bin", true, 1}};
+    write_file("names.demo", encode_demo(d));
+    const char *args[] = {"quarnel", "--play", "names.demo"};
+    ASSERT_EQ(demo_options(3, (char **)args), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(demo_begin(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "names.demo: maps/\\x1b]0;owned\\x07\\x1b[2J.bin differs from the one it was recorded with "
+              "(the rooms or the save changed: re-record the demo)\n");
+    demo_stop();
+}
+
 TEST_F(DemoFiles, KeptFilesReadBackWhileTheFolderStaysAsItWas)
 {
     Room on_disk;
@@ -253,14 +269,23 @@ TEST(DemoOptions, TakeOneDemoAndRefuseWhatCannotWork)
         std::vector<const char *> args;
         int result;
         DemoMode mode;
+        const char *line = "";  // part of the refusal
     } cases[] = {
         {{}, 0, DEMO_OFF},
         {{"--record", "a.demo"}, 0, DEMO_RECORD},
         {{"--play", "a.demo"}, 0, DEMO_PLAY},
         {{"--timedemo", "a.demo", "--frame-times", "t.csv"}, 0, DEMO_TIMEDEMO},
-        {{"--play"}, 2, DEMO_OFF},
+        {{"--play"}, 2, DEMO_OFF, "--play needs a file ("},
         {{"--play", "a.demo", "--record", "b.demo"}, 2, DEMO_PLAY},
         {{"--play", "a.demo", "--frame-times", "t.csv"}, 2, DEMO_PLAY},
+        // A value that is another option is a forgotten file, never a file.
+        {{"--record", "--scale", "2"}, 2, DEMO_OFF, "--record needs a file, not '--scale' (a file whose"},
+        {{"--play", "--fullscreen"}, 2, DEMO_OFF, "--play needs a file, not '--fullscreen'"},
+        {{"--timedemo", "a.demo", "--frame-times", "--windowed"}, 2, DEMO_TIMEDEMO,
+         "--frame-times needs a file, not '--windowed'"},
+        {{"--record", ""}, 2, DEMO_OFF, "--record needs a file, not an empty name"},
+        {{"--record", "./--scale"}, 0, DEMO_RECORD},
+        {{"--record", "-"}, 0, DEMO_RECORD},
     };
     for (const Case &c : cases) {
         std::vector<const char *> argv{"quarnel"};
@@ -270,6 +295,7 @@ TEST(DemoOptions, TakeOneDemoAndRefuseWhatCannotWork)
         EXPECT_EQ(demo_options((int)argv.size(), (char **)argv.data()), c.result);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.empty(), c.result == 0) << err;
+        EXPECT_NE(err.find(c.line), std::string::npos) << err;
         EXPECT_EQ(demo_mode(), c.mode);
         demo_stop();
     }

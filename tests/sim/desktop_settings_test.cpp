@@ -1,5 +1,10 @@
 // settings.txt, the command line, and where the picture lands in a window of
 // any size.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,11 +115,74 @@ TEST_F(SettingsFile, DamagedFileIsReportedAndLeftAsItIs)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err,
               "settings.txt:2: cannot read \"fullscreen: 1\", using the default\n"
-              "settings.txt:3: cannot read \"??garbage\", using the default\n");
+              "settings.txt:3: cannot read \"\\x00\\x01garbage\", using the default\n");
     EXPECT_EQ(settings.scale, 2);
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_TRUE(settings.mute);
     EXPECT_EQ(read_file("settings.txt"), damaged);
+}
+
+TEST_F(SettingsFile, AFileOfBadLinesGivesFiveComplaintsAndACount)
+{
+    std::string lines;
+    while (lines.size() < 60000)
+        lines += "?\n";
+    write_file("settings.txt", lines);
+    testing::internal::CaptureStderr();
+    load_settings();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "settings.txt:1: cannot read \"?\", using the default\n");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 6) << err;
+    EXPECT_NE(err.find("settings.txt: \u2026 and 29995 more\n"), std::string::npos) << err;
+}
+
+// A settings file the game may not replace is left as it is, with the
+// reason; a pipe or a folder there is never replaced or waited on.
+TEST_F(SettingsFile, ASaveThatCannotBeMadeSaysWhyAndLeavesTheFile)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        const char *line;
+    } cases[] = {
+        {"read-only", [] { write_file("settings.txt", "mute = 1\n"), chmod("settings.txt", 0444); },
+         "settings.txt is read-only; not saved\n"},
+        {"mode 000", [] { write_file("settings.txt", "mute = 1\n"), chmod("settings.txt", 0); },
+         "settings.txt is read-only; not saved\n"},
+        {"a named pipe", [] { mkfifo("settings.txt", 0644); }, "settings.txt is not a plain file; not saved\n"},
+        {"a folder", [] { mkdir("settings.txt", 0755); }, "settings.txt is not a plain file; not saved\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        struct stat before;
+        ASSERT_EQ(lstat("settings.txt", &before), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(save_settings(), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        struct stat after;
+        ASSERT_EQ(lstat("settings.txt", &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_FALSE(file_exists("settings.txt.tmp"));
+        chmod("settings.txt", 0644);
+        ASSERT_EQ(system("rm -rf settings.txt"), 0);
+    }
+
+    // A folder the player may not write in: the system's reason.
+    std::string why;
+    int result = run_unprivileged(
+        [] {
+            chmod(".", 0555);
+            int saved = save_settings();
+            chmod(".", 0755);
+            return saved == -1 ? 1 : 0;
+        },
+        dir.path() + "/child.err", &why);
+    if (result < 0)
+        GTEST_SKIP() << "no unprivileged run: " << why;
+    EXPECT_EQ(result, 1) << "saved in a folder it may not write";
+    EXPECT_EQ(read_file(dir.path() + "/child.err"), "Failed to save settings.txt: Permission denied\n");
 }
 
 TEST_F(SettingsFile, NoFileIsNoComplaintAndSavingWritesTheWholeFile)
@@ -153,6 +221,12 @@ TEST(Options, CommandLines)
         {{"--scale", "12"}, OPTIONS_BAD, 0, -1},
         {{"--scale=", "2"}, OPTIONS_BAD, 0, -1},
         {{"--fullscreen", "--sacle", "2"}, OPTIONS_BAD, 0, 1},
+        {{"--scale", "--fullscreen"}, OPTIONS_BAD, 0, -1},
+        // A demo option's missing file is the demo's to report: the option
+        // after it is still read as one.
+        {{"--record", "--scale", "2"}, OPTIONS_PLAY, 2, -1},
+        {{"--play", "--fullscreen"}, OPTIONS_PLAY, 0, 1},
+        {{"--play", "--help"}, OPTIONS_HELP, 0, -1},
         {{"play"}, OPTIONS_BAD, 0, -1},
     };
     for (const Case &c : cases) {
