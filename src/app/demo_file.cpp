@@ -1,15 +1,13 @@
 #include "app/demo_file.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "core/file_read.h"
+#include "core/fnv1a.h"
 #include "objects/save_file.h"
 #include "world/room.h"
 
@@ -23,16 +21,6 @@ size_t checkpoint_index(uint32_t frame, uint32_t frames)
     // The end mark's hash comes after those of the multiples of 60.
     return frame % DEMO_CHECKPOINT_FRAMES == 0 ? frame / DEMO_CHECKPOINT_FRAMES - 1
                                                : frames / DEMO_CHECKPOINT_FRAMES;
-}
-
-uint64_t fnv1a64(const void *data, size_t size, uint64_t hash)
-{
-    const unsigned char *p = (const unsigned char *)data;
-    for (size_t i = 0; i < size; i++) {
-        hash ^= p[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
 }
 
 bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out)
@@ -332,34 +320,13 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
 
 int read_demo(const char *path, Demo &demo)
 {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0) {
-        fprintf(stderr, "%s: cannot read the demo: %s\n", path, strerror(errno));
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(path, DEMO_MAX_BYTES, bytes);
+    if (failure != 0) {
+        fprintf(stderr, "%s: cannot read the demo: %s\n", path,
+                read_failure_text(failure, DEMO_MAX_BYTES).c_str());
         return -1;
     }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        fprintf(stderr, "%s: not a demo (not a plain file)\n", path);
-        return -1;
-    }
-    if ((unsigned long long)st.st_size > DEMO_MAX_BYTES) {
-        close(fd);
-        fprintf(stderr, "%s: larger than the 64 MiB a demo may have\n", path);
-        return -1;
-    }
-    std::vector<unsigned char> bytes((size_t)st.st_size);
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += (size_t)n;
-    }
-    close(fd);
-    bytes.resize(got);
     std::string why;
     if (!decode_demo(bytes.data(), bytes.size(), demo, why)) {
         fprintf(stderr, "%s: %s\n", path, why.c_str());
@@ -368,30 +335,13 @@ int read_demo(const char *path, Demo &demo)
     return 0;
 }
 
-static DemoFileHash hash_file(const std::string &name)
+// A file the game could not read counts as absent, as it does for the game.
+static DemoFileHash hash_file(const std::string &name, size_t max_bytes)
 {
-    DemoFileHash f{name, false, 0};
-    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0)
-        return f;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return f;
-    }
-    f.present = true;
-    f.hash = fnv1a64(nullptr, 0);
-    unsigned char chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        f.hash = fnv1a64(chunk, (size_t)n, f.hash);
-    }
-    close(fd);
-    return f;
+    std::vector<unsigned char> bytes;
+    if (read_whole_file(name.c_str(), max_bytes, bytes) != 0)
+        return DemoFileHash{name, false, 0};
+    return DemoFileHash{name, true, fnv1a64(bytes.data(), bytes.size())};
 }
 
 std::vector<DemoFileHash> hash_game_files(void)
@@ -414,11 +364,11 @@ std::vector<DemoFileHash> hash_game_files(void)
     std::sort(names.begin(), names.end());
     std::vector<DemoFileHash> files;
     for (const std::string &n : names) {
-        DemoFileHash f = hash_file(n);
+        DemoFileHash f = hash_file(n, MAX_ROOM_FILE_BYTES);
         if (f.present)
             files.push_back(f);
     }
-    files.push_back(hash_file(SAVE_FILE_NAME));
+    files.push_back(hash_file(SAVE_FILE_NAME, MAX_SAVE_BYTES));
     return files;
 }
 

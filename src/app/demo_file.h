@@ -59,8 +59,6 @@ bool is_checkpoint_frame(uint32_t frame, uint32_t frames);
 // The index in Demo::checkpoints of a checked frame.
 size_t checkpoint_index(uint32_t frame, uint32_t frames);
 
-uint64_t fnv1a64(const void *data, size_t size, uint64_t hash = 14695981039346656037ull);
-
 // The events handle_events acts on; false for the others.
 bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out);
 SDL_Event demo_event_to_sdl(const DemoEvent &in);

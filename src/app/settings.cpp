@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/file_read.h"
 #include "core/safe_write.h"
 #include "core/terminal_text.h"
 #include "media/view.h"
@@ -148,38 +149,22 @@ std::string format_settings(const Settings &s)
 }
 
 // Larger than any settings file the game writes by far; more is not one.
-const long MAX_SETTINGS_BYTES = 64 * 1024;
+const size_t MAX_SETTINGS_BYTES = 64 * 1024;
 
 void load_settings(void)
 {
     settings = default_settings();
-    FILE *file = fopen(SETTINGS_FILE, "rb");
-    if (file == NULL) {
-        if (errno != ENOENT)
-            fprintf(stderr, "%s: %s, using the defaults\n", SETTINGS_FILE, strerror(errno));
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(SETTINGS_FILE, MAX_SETTINGS_BYTES, bytes);
+    if (failure == ENOENT)
         return;
-    }
-    std::string text;
-    char chunk[4096];
-    size_t n = 0;
-    bool too_large = false;
-    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, n);
-        if ((long)text.size() > MAX_SETTINGS_BYTES) {
-            too_large = true;
-            break;
-        }
-    }
-    bool failed = ferror(file) != 0;
-    int error = errno;
-    fclose(file);
-    if (failed || too_large) {
+    if (failure != 0) {
         fprintf(stderr, "%s: %s, using the defaults\n", SETTINGS_FILE,
-                too_large ? "too large" : strerror(error));
+                read_failure_text(failure, MAX_SETTINGS_BYTES).c_str());
         return;
     }
     std::vector<std::string> complaints;
-    parse_settings(text, settings, complaints);
+    parse_settings(std::string(bytes.begin(), bytes.end()), settings, complaints);
     print_complaints(stderr, SETTINGS_FILE, complaints);
 }
 

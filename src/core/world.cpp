@@ -1,5 +1,6 @@
 #include "core/world.h"
 
+#include "core/fnv1a.h"
 #include "core/session.h"
 
 World world;
@@ -21,16 +22,9 @@ namespace {
 // Truth values count as four bytes, the file records and rooms (laid out
 // without padding, as their formats pin) as their bytes.
 struct WorldHasher {
-    uint64_t h = 14695981039346656037ull;
+    uint64_t h = FNV1A64_START;
 
-    void bytes(const void *data, size_t size)
-    {
-        const uint8_t *p = (const uint8_t *)data;
-        for (size_t i = 0; i < size; i++) {
-            h ^= p[i];
-            h *= 1099511628211ull;
-        }
-    }
+    void bytes(const void *data, size_t size) { h = fnv1a64(data, size, h); }
     void operator()(int32_t v) { bytes(&v, sizeof v); }
     void operator()(uint32_t v) { bytes(&v, sizeof v); }
     void operator()(float v) { bytes(&v, sizeof v); }

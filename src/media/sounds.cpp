@@ -1,15 +1,36 @@
 #include "media/sounds.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/file_read.h"
 
 Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
 Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
 bool sound_open;
 bool sound_muted;
 
+// Far larger than any sound of ours; a bigger file is not read.
+static const size_t MAX_SOUND_BYTES = 16 * 1024 * 1024;
+
+// A missing sound is silence and no news; any other failure says why.
 static Mix_Chunk *load_wav(const char *path)
 {
-    return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(path, MAX_SOUND_BYTES, bytes);
+    if (failure == ENOENT)
+        return NULL;
+    Mix_Chunk *chunk = NULL;
+    std::string why;
+    if (failure != 0)
+        why = read_failure_text(failure, MAX_SOUND_BYTES);
+    else if ((chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1)) == NULL)
+        why = Mix_GetError();
+    if (chunk == NULL)
+        fprintf(stderr, "Failed to load sound: %s with error: %s\n", path, why.c_str());
+    return chunk;
 }
 
 // A sound that fails to load stays null and never plays.

@@ -5,6 +5,9 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include "core/file_read.h"
 
 uint32_t tex_fence, tex_win, tex_spark, tex_boss1, tex_boss2, tex_boss4;
 uint32_t tex_potion, tex_oil, tex_nullify, tex_instructions, tex_book;
@@ -24,11 +27,30 @@ uint32_t opaque_ground_atlas;
 #define GL_BGR 0x80E0
 #endif
 
+// Far larger than any picture of ours; a bigger file is not read.
+static const size_t MAX_PICTURE_BYTES = 16 * 1024 * 1024;
+
+// The picture at path decoded, or NULL with the reason in why.
+static SDL_Surface *read_picture(const char *path, std::string &why)
+{
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(path, MAX_PICTURE_BYTES, bytes);
+    if (failure != 0) {
+        why = read_failure_text(failure, MAX_PICTURE_BYTES);
+        return NULL;
+    }
+    SDL_Surface *picture = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1);
+    if (picture == NULL)
+        why = SDL_GetError();
+    return picture;
+}
+
 int load_texture(const char *path, uint32_t &texture)
 {
-    SDL_Surface *loaded = IMG_Load(path);
+    std::string why;
+    SDL_Surface *loaded = read_picture(path, why);
     if (loaded == NULL) {
-        fprintf(stderr, "Failed to load image: %s with error: %s\n", path, SDL_GetError());
+        fprintf(stderr, "Failed to load image: %s with error: %s\n", path, why.c_str());
         return -1;
     }
     SDL_Surface *image = SDL_DisplayFormatAlpha(loaded);

@@ -4,11 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "core/memory_files.h"
+#include "core/file_read.h"
 #include "core/safe_write.h"
 #include "core/world.h"
 #include "objects/default_world.h"
@@ -68,57 +65,20 @@ static void load_defaults(void)
     build_default_objects();
 }
 
-static int not_usable(const char *reason)
-{
-    fprintf(stderr, "Save game %s is not usable: %s\n", SAVE_FILE_NAME, reason);
-    return -1;
-}
-
 int load_objects(void)
 {
-    // O_NONBLOCK so that a pipe or device under the save's name cannot hang
-    // the menu before it is found not to be a plain file.
-    int fd = open_kept(SAVE_FILE_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            load_defaults();
-            return 0;
-        }
-        return not_usable(strerror(errno));
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(SAVE_FILE_NAME, MAX_SAVE_BYTES, bytes);
+    if (failure == ENOENT) {
+        load_defaults();
+        return 0;
     }
-
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        int err = errno;
-        close(fd);
-        return not_usable(strerror(err));
+    if (failure != 0) {
+        fprintf(stderr, "Save game %s is not usable: %s\n", SAVE_FILE_NAME,
+                read_failure_text(failure, MAX_SAVE_BYTES).c_str());
+        return -1;
     }
-    if (!S_ISREG(st.st_mode)) {
-        close(fd);
-        return not_usable("not a regular file");
-    }
-    if (st.st_size > MAX_SAVE_BYTES) {
-        close(fd);
-        return not_usable("larger than 1 MiB");
-    }
-
-    std::vector<unsigned char> bytes((size_t)st.st_size);
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int err = errno;
-            close(fd);
-            return not_usable(strerror(err));
-        }
-        if (n == 0)
-            break; // the file shrank since fstat: keep what was there
-        got += (size_t)n;
-    }
-    close(fd);
-    return load_objects_from_memory(bytes.data(), got);
+    return load_objects_from_memory(bytes.data(), bytes.size());
 }
 
 int load_objects_from_memory(const unsigned char *bytes, size_t size)

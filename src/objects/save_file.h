@@ -7,7 +7,7 @@
 
 const char SAVE_FILE_NAME[] = "objects.bin";
 // A save larger than this is not one of ours (a new game holds DEFAULT_WORLD_RECORDS).
-const long MAX_SAVE_BYTES = 1024 * 1024;
+const size_t MAX_SAVE_BYTES = 1024 * 1024;
 
 // Fills the empty list from objects.bin, or with the default list when there
 // is no save. Returns -1 (after its own line) when the file is unusable.

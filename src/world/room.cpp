@@ -3,12 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
-#include "core/memory_files.h"
+#include "core/file_read.h"
 #include "core/safe_write.h"
 #include "core/world.h"
 #include "world/doors.h"
@@ -48,40 +45,17 @@ int read_room(Room &room, int32_t x, int32_t y)
 {
     char name[ROOM_FILE_NAME_SIZE];
     room_file_name(name, x, y);
-    // Only a plain file is a room: opening a pipe under a room's name would
-    // otherwise wait forever for a writer, so it is opened without waiting
-    // and turned away.
-    int fd = open_kept(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    bool missing = fd < 0 && errno == ENOENT;
-    struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        fd = -1;
-    }
-    // A short file must not leave cells of the room that was here before.
-    Room read_in;
-    memset(&read_in, 0, sizeof read_in);
-    bool read_failed = false;
-    if (fd >= 0) {
-        unsigned char *bytes = (unsigned char *)&read_in;
-        size_t got = 0;
-        while (got < sizeof read_in) {
-            ssize_t n = read(fd, bytes + got, sizeof read_in - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            read_failed = n < 0;
-            if (n <= 0)
-                break;
-            got += (size_t)n;
-        }
-        close(fd);
-    }
-    set_unreadable(x, y, !missing && (fd < 0 || read_failed));
-    if (fd < 0 || read_failed) {
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(name, MAX_ROOM_FILE_BYTES, bytes);
+    set_unreadable(x, y, failure != 0 && failure != ENOENT);
+    if (failure != 0) {
         fprintf(stderr, "Failed to load map: %s\n", name);
         return -1;
     }
-    room = read_in;
+    // A short file must not leave cells of the room that was here before;
+    // bytes past a room are not looked at.
+    memset(&room, 0, sizeof room);
+    memcpy(&room, bytes.data(), bytes.size() < sizeof room ? bytes.size() : sizeof room);
     // The file's own coordinates are not trusted: a copied or renamed file
     // becomes the room its name says.
     room.x = x;

@@ -1,9 +1,14 @@
 // One room of the world grid, its file under maps/, and the room in play.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/room_record.h"
 #include "core/world.h"
+
+// A longer room file is read as far as a room goes; one longer than this is
+// no room at all and is not read.
+const size_t MAX_ROOM_FILE_BYTES = 64 * 1024;
 
 // "maps/room%d_%d.bin"; size 40 is enough for any two int32 values.
 const int ROOM_FILE_NAME_SIZE = 40;

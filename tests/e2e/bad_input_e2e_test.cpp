@@ -1,7 +1,7 @@
-// Damaged saves, a missing maps/ folder and a full disk, met by the real
-// binary: one clear line, then a game that plays or a clean exit, and no
-// file destroyed. (A missing picture under res/ is covered by the start-up
-// tests.)
+// Damaged saves, pipes where files should be, a missing maps/ folder and a
+// full disk, met by the real binary: one clear line, then a game that plays
+// or a clean exit, and no file destroyed. (A missing picture under res/ is
+// covered by the start-up tests.)
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -96,6 +96,60 @@ TEST_F(E2eBadInput, UnusableSaveEndsTheGameWithOneLineAndIsLeftAlone)
         EXPECT_FALSE(exists("objects.bin.tmp"));
         std::error_code ignored;
         fs::remove_all(path("objects.bin"), ignored);
+    }
+}
+
+// A pipe with no writer where the game reads a file once waited forever.
+// Now it is no file: settings.txt gives the defaults; a picture counts as
+// missing, which ends the start-up, and on F5 leaves the old picture shown.
+TEST_F(E2eBadInput, PipesWhereFilesShouldBeNeverHangTheGame)
+{
+    const std::string picture_line =
+        "Failed to load image: res/main.png with error: not a regular file\n";
+    struct Case {
+        const char *what;
+        std::string pipe;
+        bool on_f5;
+        int exit_code;
+        std::string out, err;
+    } cases[] = {
+        {"settings.txt at start-up", "settings.txt", false, 0, START_LINES,
+         "settings.txt: not a regular file, using the defaults\n"},
+        {"the title picture at start-up", "res/main.png", false, 1, LINES_BEFORE_TEXTURES,
+         picture_line},
+        {"the title picture on F5", "res/main.png", true, 0, START_LINES, picture_line},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto make_pipe = [&] {
+            if (exists(c.pipe))
+                remove_file(c.pipe);
+            ASSERT_EQ(mkfifo(path(c.pipe).c_str(), 0644), 0);
+        };
+        if (!c.on_f5)
+            make_pipe();
+        launch();
+        if (c.exit_code == 0) {
+            ASSERT_TRUE(wait_for_window());
+            if (c.on_f5) {
+                Picture before, after;
+                ASSERT_TRUE(screenshot(before, "before-f5"));
+                make_pipe();
+                tap("F5");
+                ASSERT_TRUE(wait_for_stderr(*this, c.err));
+                pause_ms(300);
+                ASSERT_TRUE(screenshot(after, "after-f5"));
+                EXPECT_EQ(before.count_differing(after, PixelRect{0, 0, 640, 480}), 0)
+                    << "the title lost its picture";
+            }
+            tap("Escape");
+        }
+        EXPECT_EQ(wait_for_exit(), c.exit_code);
+        EXPECT_EQ(stdout_text(), c.out);
+        EXPECT_EQ(stderr_text(), c.err);
+        remove_file(c.pipe);
+        if (c.pipe.rfind("res/", 0) == 0)
+            restore_file(c.pipe);
     }
 }
 

@@ -590,12 +590,13 @@ void E2eTest::close_window()
     // libX11 stays loaded: unloading it would leave its exit handlers dangling.
 }
 
-const std::string START_LINES =
+const std::string LINES_BEFORE_TEXTURES =
     "Initialized SDL\n"
     "Initialized SDL_Image\n"
-    "Initialized video\n"
-    "Loaded textures\n"
-    "Loaded music\n";
+    "Initialized video\n";
+const std::string START_LINES = LINES_BEFORE_TEXTURES +
+                                "Loaded textures\n"
+                                "Loaded music\n";
 
 std::string display_without_a_server()
 {

@@ -114,8 +114,10 @@ private:
     void stop_xvfb();
 };
 
-// What the game prints on a start-up that reaches the title menu.
+// What the game prints on a start-up that reaches the title menu, and the
+// part of it before the pictures load.
 extern const std::string START_LINES;
+extern const std::string LINES_BEFORE_TEXTURES;
 
 // A display name (":N") with no X server behind it.
 std::string display_without_a_server();

@@ -20,11 +20,6 @@ namespace {
 
 using E2eStartup = E2eTest;
 
-const char *const LINES_BEFORE_TEXTURES =
-    "Initialized SDL\n"
-    "Initialized SDL_Image\n"
-    "Initialized video\n";
-
 // Starts the game, checks the title screen and leaves with Escape.
 void start_and_quit_with_escape(E2eTest &t)
 {

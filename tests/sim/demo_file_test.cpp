@@ -151,9 +151,9 @@ TEST_F(DemoFiles, ReadDemoNamesTheFileInOneLineAndCapsTheSize)
     } cases[] = {
         {"good.demo", 0, ""},
         {"cut.demo", -1, "cut.demo: truncated (no end mark)\n"},
-        {"huge.demo", -1, "huge.demo: larger than the 64 MiB a demo may have\n"},
+        {"huge.demo", -1, "huge.demo: cannot read the demo: larger than 64 MiB\n"},
         {"missing.demo", -1, "missing.demo: cannot read the demo: No such file or directory\n"},
-        {"maps", -1, "maps: not a demo (not a plain file)\n"},
+        {"maps", -1, "maps: cannot read the demo: not a regular file\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
