@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/pickups.h"
+#include "actors/player.h"
 #include "media/draw.h"
 #include "media/textures.h"
 #include "objects/save_file.h"
@@ -52,8 +53,7 @@ void update_enemy(Enemy &e)
         float pcx = player.x + player.w / 2.0f;
         float pcy = player.y + player.h / 2.0f;
         if (circles_overlap(ecx, ecy, e.w / 2.0f, pcx, pcy, PLAYER_CONTACT_RADIUS)) {
-            player.health -= CONTACT_DAMAGE;
-            player.hurt_timer = CONTACT_HURT_TIME;
+            harm_player(CONTACT_DAMAGE, CONTACT_HURT_TIME);
             add_damage_number(pcx, player.y, CONTACT_FIGURE);
         }
     }

@@ -51,10 +51,15 @@ static bool shot_reaches_player(float sx, float sy)
     return distance(centre_x(), centre_y(), sx, sy) < player.w * 0.5f + SHOT_RADIUS;
 }
 
-static void hurt(float amount, float protection)
+void harm_player(float amount, float protection)
 {
     player.health -= amount;
     player.hurt_timer = protection;
+}
+
+static void hurt(float amount, float protection)
+{
+    harm_player(amount, protection);
     play_sound(snd_hurt_spark);
 }
 
@@ -69,12 +74,9 @@ static bool touches_fence(void)
 static void take_harm(void)
 {
     float cx = centre_x(), cy = centre_y(), radius = player.w * 0.5f;
-    for (const Boss &b : bosses) {
-        if (b.health > 0.0f && b.lightning) {
-            player.health -= LIGHTNING_DAMAGE;
-            player.hurt_timer = 0.0f;
-        }
-    }
+    for (const Boss &b : bosses)
+        if (b.health > 0.0f && b.lightning)
+            harm_player(LIGHTNING_DAMAGE, 0.0f);
     for (int k = 0; k < BOSS_KIND_COUNT; k++) {
         const BossKind &kind = boss_kinds[k];
         const Boss &b = bosses[k];
@@ -111,8 +113,7 @@ static void burn_in_oil(void)
         if (!s.burning || !shot_reaches_player(s.x, s.y))
             continue;
         if (player.hurt_timer == 0.0f) {
-            player.health -= 0.02f;
-            player.hurt_timer = 0.2f;
+            harm_player(0.02f, 0.2f);
             add_damage_number(player.x + player.w * 0.5f, player.y, 2);
         }
         return;

@@ -18,7 +18,19 @@ enum ObjectType : int32_t {
 };
 
 // What messages call a record of this type ("boss1"), "" for none.
-const char *object_type_name(int32_t type);
+inline const char *object_type_name(int32_t type)
+{
+    switch (type) {
+    case OBJECT_PLAYER: return "player";
+    case OBJECT_PROGRESS: return "progress";
+    case OBJECT_ENEMY: return "enemy";
+    case OBJECT_BOSS1: return "boss1";
+    case OBJECT_BOSS2: return "boss2";
+    case OBJECT_FENCE: return "fence";
+    case OBJECT_BOSS4: return "boss4";
+    default: return "";
+    }
+}
 
 // The bosses, in the order they act, are drawn and are hashed; each is
 // built from the record type beside it. actors/boss_kinds.cpp holds the
