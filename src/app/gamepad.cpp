@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/settings.h"
+#include "core/terminal_text.h"
 #include "core/world.h"
 
 static SDL_Joystick *pad;
@@ -35,7 +36,9 @@ void open_gamepad(void)
     if (pad == NULL)
         return;
     SDL_JoystickEventState(SDL_ENABLE);
-    printf("Gamepad: %s\n", SDL_JoystickName(0));
+    // The name is the device's own: shown as any text from outside.
+    const char *name = SDL_JoystickName(0);
+    printf("Gamepad: %s\n", terminal_safe(name != NULL ? name : "").c_str());
 }
 
 void reset_gamepad(void)

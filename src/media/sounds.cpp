@@ -7,8 +7,6 @@
 
 #include "core/file_read.h"
 
-Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
-Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
 bool sound_open;
 bool sound_muted;
 
@@ -36,12 +34,8 @@ static Mix_Chunk *load_wav(const char *path)
 // A sound that fails to load stays null and never plays.
 void load_sounds(void)
 {
-    snd_potion = load_wav("res/snd_potion.wav");
-    snd_hurt_spark = load_wav("res/snd_hurt_spark.wav");
-    snd_flames = load_wav("res/snd_flames.wav");
-    snd_boss_die = load_wav("res/snd_boss_die.wav");
-    snd_menu_blip = load_wav("res/snd_menu_blip.wav");
-    snd_book = load_wav("res/snd_book.wav");
+    for (const SoundAsset &s : SOUND_ASSETS)
+        *s.chunk = load_wav(asset_path(s.file).c_str());
 }
 
 void open_sound(void)

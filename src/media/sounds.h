@@ -2,8 +2,7 @@
 #pragma once
 #include <SDL_mixer.h>
 
-extern Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
-extern Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
+#include "media/asset_manifest.h"  // the snd_ handles
 
 // True once the mixer has a device; false when the game plays silent.
 extern bool sound_open;

@@ -9,11 +9,6 @@
 
 #include "core/file_read.h"
 
-uint32_t tex_fence, tex_win, tex_spark, tex_boss1, tex_boss2, tex_boss4;
-uint32_t tex_potion, tex_oil, tex_nullify, tex_instructions, tex_book;
-uint32_t tex_main, tex_font, tex_fire, tex_player, tex_enemy, tex_cursor;
-uint32_t tex_overlay, tex_tiles;
-uint32_t tex_items[BOOK_SLOTS];
 OverlayBands overlay_bands;
 uint32_t opaque_ground_atlas;
 
@@ -89,38 +84,6 @@ int load_texture(const char *path, uint32_t &texture)
     SDL_FreeSurface(image);
     return 0;
 }
-
-struct TextureFile {
-    const char *path;
-    uint32_t *texture;
-};
-
-static const TextureFile TEXTURE_FILES[] = {
-    {"res/fence.png", &tex_fence},
-    {"res/win.png", &tex_win},
-    {"res/spark.png", &tex_spark},
-    {"res/boss1.png", &tex_boss1},
-    {"res/boss2.png", &tex_boss2},
-    {"res/boss4.png", &tex_boss4},
-    {"res/potion.png", &tex_potion},
-    {"res/oil.png", &tex_oil},
-    {"res/nullify.png", &tex_nullify},
-    {"res/instructions.png", &tex_instructions},
-    {"res/book.png", &tex_book},
-    {"res/main.png", &tex_main},
-    {"res/font.png", &tex_font},
-    {"res/fire.png", &tex_fire},
-    {"res/player.png", &tex_player},
-    {"res/enemy.png", &tex_enemy},
-    {"res/cursor.png", &tex_cursor},
-    {"res/overlay.png", &tex_overlay},
-    {"res/tiles.png", &tex_tiles},
-    {"res/item1.png", &tex_items[0]},
-    {"res/item2.png", &tex_items[1]},
-    {"res/item3.png", &tex_items[2]},
-    {"res/item4.png", &tex_items[3]},
-    {"res/item5.png", &tex_items[4]},
-};
 
 // More bands than this cost more than the pixels they spare.
 static const size_t MAX_OVERLAY_BANDS = 16;
@@ -243,12 +206,12 @@ int load_textures(void)
     // one) mean nothing in this one: all are made afresh, so that no two
     // pictures can come to share a name.
     if (tex_font != 0 && !glIsTexture(tex_font)) {
-        for (const TextureFile &f : TEXTURE_FILES)
-            *f.texture = 0;
+        for (const PictureAsset &p : PICTURE_ASSETS)
+            *p.texture = 0;
     }
     int result = 0;
-    for (const TextureFile &f : TEXTURE_FILES) {
-        if (load_texture(f.path, *f.texture) < 0) {
+    for (const PictureAsset &p : PICTURE_ASSETS) {
+        if (load_texture(asset_path(p.file).c_str(), *p.texture) < 0) {
             result = -1;
             break;
         }

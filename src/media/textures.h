@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/books.h"
-
-extern uint32_t tex_fence, tex_win, tex_spark, tex_boss1, tex_boss2, tex_boss4;
-extern uint32_t tex_potion, tex_oil, tex_nullify, tex_instructions, tex_book;
-extern uint32_t tex_main, tex_font, tex_fire, tex_player, tex_enemy, tex_cursor;
-extern uint32_t tex_overlay, tex_tiles;
-extern uint32_t tex_items[BOOK_SLOTS];
+#include "media/asset_manifest.h"  // the tex_ handles
 
 int load_texture(const char *path, uint32_t &texture);
+// Every picture of PICTURE_ASSETS, in its order, stopping at the first that
+// fails (-1).
 int load_textures(void);
 
 // What load_textures finds in two pictures so that the play screen can leave

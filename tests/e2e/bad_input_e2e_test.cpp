@@ -100,8 +100,9 @@ TEST_F(E2eBadInput, UnusableSaveEndsTheGameWithOneLineAndIsLeftAlone)
 }
 
 // A pipe with no writer where the game reads a file once waited forever.
-// Now it is no file: settings.txt gives the defaults; a picture counts as
-// missing, which ends the start-up, and on F5 leaves the old picture shown.
+// Now it is no file: settings.txt gives the defaults, a sound is silent; a
+// picture counts as missing, which ends the start-up, and on F5 leaves the
+// old picture shown.
 TEST_F(E2eBadInput, PipesWhereFilesShouldBeNeverHangTheGame)
 {
     const std::string picture_line =
@@ -118,6 +119,8 @@ TEST_F(E2eBadInput, PipesWhereFilesShouldBeNeverHangTheGame)
         {"the title picture at start-up", "res/main.png", false, 1, LINES_BEFORE_TEXTURES,
          picture_line},
         {"the title picture on F5", "res/main.png", true, 0, START_LINES, picture_line},
+        {"a sound at start-up", "res/snd_book.wav", false, 0, START_LINES,
+         "Failed to load sound: res/snd_book.wav with error: not a regular file\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -173,4 +173,24 @@ TEST_F(E2eFolder, RecordingAndFrameTimesReplaceTheirOwnKindAndNeverFollowALink)
     EXPECT_EQ(read_file("../outside.txt"), "not the game's");
 }
 
+// A pipe as settings.txt is neither waited on nor replaced: the game starts
+// with the defaults, and a setting changed in play is not saved, with one
+// line, the pipe left as it was.
+TEST_F(E2eFolder, APipeAsSettingsIsNeitherWaitedOnNorReplaced)
+{
+    ASSERT_EQ(mkfifo(path("settings.txt").c_str(), 0644), 0);
+    launch();
+    ASSERT_TRUE(wait_for_window());
+    tap("m");
+    pause_ms(300);
+    close_window();
+    ASSERT_EQ(wait_for_exit(), 0) << stderr_text();
+    std::string err = stderr_text();
+    EXPECT_EQ(err.rfind("settings.txt", 0), 0u) << "the reading says nothing: " << err;
+    EXPECT_NE(err.find("\nsettings.txt is not a plain file; not saved\n"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_EQ(kind_of(path("settings.txt")), (mode_t)S_IFIFO);
+    EXPECT_FALSE(exists("settings.txt.tmp"));
+}
+
 }  // namespace

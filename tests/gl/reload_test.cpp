@@ -23,18 +23,11 @@ extern "C" void __sanitizer_purge_allocator(void);
 
 namespace {
 
-uint32_t *const ALL_TEXTURES[] = {
-    &tex_fence,   &tex_win,     &tex_spark,   &tex_boss1,  &tex_boss2,        &tex_boss4,
-    &tex_potion,  &tex_oil,     &tex_nullify, &tex_instructions, &tex_book,   &tex_main,
-    &tex_font,    &tex_fire,    &tex_player,  &tex_enemy,  &tex_cursor,       &tex_overlay,
-    &tex_tiles,   &tex_items[0], &tex_items[1], &tex_items[2], &tex_items[3], &tex_items[4],
-};
-
 std::vector<uint32_t> texture_names(void)
 {
     std::vector<uint32_t> names;
-    for (uint32_t *t : ALL_TEXTURES)
-        names.push_back(*t);
+    for (const PictureAsset &a : PICTURE_ASSETS)
+        names.push_back(*a.texture);
     return names;
 }
 

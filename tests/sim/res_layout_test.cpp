@@ -3,37 +3,37 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "media/asset_manifest.h"
+
 static std::string res_path(const char *name)
 {
-    return std::string(QUARNEL_SOURCE_DIR) + "/res/" + name;
+    return std::string(QUARNEL_SOURCE_DIR) + "/" + asset_path(name);
+}
+
+static const PictureAsset &picture_of(const uint32_t *texture)
+{
+    for (const PictureAsset &a : PICTURE_ASSETS)
+        if (a.texture == texture)
+            return a;
+    abort();
 }
 
 TEST(ResLayout, PicturesHaveTheSizesTheDrawingCodeAssumes)
 {
-    struct Case {
-        const char *name;
-        int w, h;
-    } cases[] = {
-        {"font.png", 128, 128},   {"tiles.png", 256, 256},  {"player.png", 256, 256},
-        {"enemy.png", 256, 256},  {"boss1.png", 128, 128},  {"boss2.png", 128, 128},
-        {"boss4.png", 128, 128},  {"fence.png", 128, 64},   {"spark.png", 32, 32},
-        {"fire.png", 32, 32},     {"oil.png", 32, 32},      {"potion.png", 32, 32},
-        {"nullify.png", 64, 64},  {"cursor.png", 32, 32},   {"book.png", 32, 32},
-        {"item1.png", 32, 32},    {"item2.png", 32, 32},    {"item3.png", 32, 32},
-        {"item4.png", 32, 32},    {"item5.png", 32, 32},    {"win.png", 128, 128},
-        {"main.png", 640, 480},   {"instructions.png", 640, 480},
-        {"overlay.png", 640, 480},
-    };
-    for (const Case &c : cases) {
-        SDL_Surface *s = IMG_Load(res_path(c.name).c_str());
-        ASSERT_NE(s, nullptr) << c.name << ": " << IMG_GetError();
-        EXPECT_EQ(s->w, c.w) << c.name;
-        EXPECT_EQ(s->h, c.h) << c.name;
-        EXPECT_EQ(s->format->BytesPerPixel, 4) << c.name << " keeps its alpha channel";
+    for (const PictureAsset &a : PICTURE_ASSETS) {
+        SCOPED_TRACE(a.file);
+        SDL_Surface *s = IMG_Load(res_path(a.file).c_str());
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        EXPECT_EQ(s->w, a.width);
+        EXPECT_EQ(s->h, a.height);
+        EXPECT_EQ(s->w % a.columns, 0) << "cells of whole pixels";
+        EXPECT_EQ(s->h % a.rows, 0) << "cells of whole pixels";
+        EXPECT_EQ(s->format->BytesPerPixel, 4) << "keeps its alpha channel";
         SDL_FreeSurface(s);
     }
 }
@@ -49,7 +49,7 @@ static Uint8 alpha_at(SDL_Surface *s, int x, int y)
 // The overlay lets the room show through and covers the status strip.
 TEST(ResLayout, OverlayIsClearOverTheRoomAndSolidOverTheStrip)
 {
-    SDL_Surface *s = IMG_Load(res_path("overlay.png").c_str());
+    SDL_Surface *s = IMG_Load(res_path(picture_of(&tex_overlay).file).c_str());
     ASSERT_NE(s, nullptr);
     SDL_LockSurface(s);
     for (int y = 4; y < 412; y += 7)
@@ -72,13 +72,15 @@ static void rgba_at(SDL_Surface *s, int x, int y, Uint8 *rgba)
 // have their ring in no other cell, because the next cell is another glyph.
 TEST(ResLayout, FontStrokesAreWhiteAndRingedInsideTheirCells)
 {
-    SDL_Surface *s = IMG_Load(res_path("font.png").c_str());
+    const PictureAsset &font = picture_of(&tex_font);
+    const int cell = font.width / font.columns;
+    SDL_Surface *s = IMG_Load(res_path(font.file).c_str());
     ASSERT_NE(s, nullptr);
     SDL_LockSurface(s);
     for (int g = 0; g < 37; g++) {
-        int cx = (g % 16) * 8, cy = (g / 16) * 8;
-        for (int y = 0; y < 8; y++)
-            for (int x = 0; x < 8; x++) {
+        int cx = (g % font.columns) * cell, cy = (g / font.columns) * cell;
+        for (int y = 0; y < cell; y++)
+            for (int x = 0; x < cell; x++) {
                 Uint8 p[4];
                 rgba_at(s, cx + x, cy + y, p);
                 if (p[3] != 255 || p[0] != 255)
@@ -87,7 +89,7 @@ TEST(ResLayout, FontStrokesAreWhiteAndRingedInsideTheirCells)
                 const int side[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
                 for (const auto &d : side) {
                     int nx = x + d[0], ny = y + d[1];
-                    if (nx < 0 || ny < 0 || nx > 7 || ny > 7)
+                    if (nx < 0 || ny < 0 || nx >= cell || ny >= cell)
                         continue;
                     Uint8 n[4];
                     rgba_at(s, cx + nx, cy + ny, n);
@@ -105,16 +107,15 @@ TEST(ResLayout, FontStrokesAreWhiteAndRingedInsideTheirCells)
 
 TEST(ResLayout, SoundsAre16Bit44kHz)
 {
-    const char *names[] = {"snd_potion.wav", "snd_hurt_spark.wav", "snd_flames.wav",
-                           "snd_boss_die.wav", "snd_menu_blip.wav", "snd_book.wav"};
-    for (const char *name : names) {
+    for (const SoundAsset &a : SOUND_ASSETS) {
+        SCOPED_TRACE(a.file);
         SDL_AudioSpec spec;
         Uint8 *buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV(res_path(name).c_str(), &spec, &buf, &len), nullptr) << name;
-        EXPECT_EQ(spec.freq, 44100) << name;
-        EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;
-        EXPECT_GT(len, 0u) << name;
+        ASSERT_NE(SDL_LoadWAV(res_path(a.file).c_str(), &spec, &buf, &len), nullptr);
+        EXPECT_EQ(spec.freq, 44100);
+        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        EXPECT_GT(len, 0u);
         SDL_FreeWAV(buf);
     }
 }

@@ -57,12 +57,12 @@ Img make_overlay(void);
 // sounds.cpp
 constexpr int kRate = 44100;
 using Wave = std::vector<float>;
-Wave snd_potion(void);
-Wave snd_hurt(void);
-Wave snd_flames(void);
-Wave snd_boss_die(void);
-Wave snd_blip(void);
-Wave snd_book(void);
+Wave make_potion_sound(void);
+Wave make_hurt_sound(void);
+Wave make_flames_sound(void);
+Wave make_boss_die_sound(void);
+Wave make_blip_sound(void);
+Wave make_book_sound(void);
 float peak(const Wave &w);
 
 // checks.cpp

@@ -10,6 +10,7 @@
 
 #include "assets.h"
 #include "font8x8.h"
+#include "media/asset_manifest.h"
 
 static std::vector<std::string> g_failures;
 
@@ -41,38 +42,13 @@ static float luminance(Col c)
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
 
+// Every picture at its size in the manifest, and none of them empty.
 static void check_sizes(const std::vector<Picture> &ps)
 {
-    const struct {
-        const char *name;
-        int w, h;
-    } sizes[] = {{"font.png", 128, 128},
-                 {"tiles.png", 256, 256},
-                 {"player.png", 256, 256},
-                 {"enemy.png", 256, 256},
-                 {"boss1.png", 128, 128},
-                 {"boss2.png", 128, 128},
-                 {"boss4.png", 128, 128},
-                 {"fence.png", 128, 64},
-                 {"spark.png", 32, 32},
-                 {"fire.png", 32, 32},
-                 {"oil.png", 32, 32},
-                 {"potion.png", 32, 32},
-                 {"nullify.png", 64, 64},
-                 {"cursor.png", 32, 32},
-                 {"book.png", 32, 32},
-                 {"item1.png", 32, 32},
-                 {"item2.png", 32, 32},
-                 {"item3.png", 32, 32},
-                 {"item4.png", 32, 32},
-                 {"item5.png", 32, 32},
-                 {"win.png", 128, 128},
-                 {"main.png", 640, 480},
-                 {"instructions.png", 640, 480},
-                 {"overlay.png", 640, 480}};
-    for (const auto &s : sizes) {
-        const Img *im = find_picture(ps, s.name);
-        expect(im && im->w == s.w && im->h == s.h, std::string(s.name) + ": missing or wrong size");
+    for (const PictureAsset &a : PICTURE_ASSETS) {
+        const Img *im = find_picture(ps, a.file);
+        expect(im && im->w == a.width && im->h == a.height,
+               std::string(a.file) + ": missing or wrong size");
     }
     for (const Picture &p : ps) {
         bool any = false;
@@ -82,16 +58,23 @@ static void check_sizes(const std::vector<Picture> &ps)
     }
 }
 
-// Glyphs in cells 0..36, nothing after; every glyph inked with white
-// strokes, and the dark ring only right beside a stroke of its own cell.
-static void check_font(const Img &f)
+// The side of a cell of a picture's grid, in pixels.
+static int cell_size(const PictureAsset &a)
 {
-    for (int i = 0; i < 256; ++i) {
-        bool clear = cell_clear(f, i % 16, i / 16, 8);
+    return a.width / a.columns;
+}
+
+// Glyphs in the first cells, nothing after; every glyph inked with white
+// strokes, and the dark ring only right beside a stroke of its own cell.
+static void check_font(const Img &f, const PictureAsset &a)
+{
+    const int cell = cell_size(a);
+    for (int i = 0; i < a.columns * a.rows; ++i) {
+        bool clear = cell_clear(f, i % a.columns, i / a.columns, cell);
         expect(i < font8x8::kSheetGlyphs - 1 ? !clear : clear,
-               "font.png: cell " + std::to_string(i) + (clear ? " empty" : " not empty"));
+               std::string(a.file) + ": cell " + std::to_string(i) + (clear ? " empty" : " not empty"));
     }
-    auto same = [](Col a, Col b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto same = [](Col x, Col y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
     for (int y = 0; y < f.h; ++y)
         for (int x = 0; x < f.w; ++x) {
             Col c = f.get(x, y);
@@ -102,36 +85,37 @@ static void check_font(const Img &f)
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     int nx = x + dx, ny = y + dy;
-                    beside = beside || (nx / 8 == x / 8 && ny / 8 == y / 8 &&
+                    beside = beside || (nx / cell == x / cell && ny / cell == y / cell &&
                                         same(f.get(nx, ny), kFontStroke));
                 }
-            expect(ring && beside, "font.png: pixel " + std::to_string(x) + "," +
+            expect(ring && beside, std::string(a.file) + ": pixel " + std::to_string(x) + "," +
                                        std::to_string(y) + " is neither clear, stroke nor ring");
         }
 }
 
-// Ground tiles opaque, "no tile" clear.
-static void check_tiles(const Img &t)
+// Ground tiles (values 1 to 31) opaque, "no tile" (0) clear.
+static void check_tiles(const Img &t, const PictureAsset &a)
 {
-    expect(cell_clear(t, 0, 0, CELL), "tiles.png: value 0 must be transparent");
+    const int cell = cell_size(a);
+    expect(cell_clear(t, 0, 0, cell), std::string(a.file) + ": value 0 must be transparent");
     for (int v = 1; v < 32; ++v)
-        for (int y = 0; y < CELL; ++y)
-            for (int x = 0; x < CELL; ++x)
-                if (t.get((v % 8) * CELL + x, (v / 8) * CELL + y).a != 255) {
-                    expect(false, "tiles.png: ground value " + std::to_string(v) +
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x)
+                if (t.get((v % a.columns) * cell + x, (v / a.columns) * cell + y).a != 255) {
+                    expect(false, std::string(a.file) + ": ground value " + std::to_string(v) +
                                       " has a see-through pixel");
-                    x = y = CELL;
+                    x = y = cell;
                 }
 }
 
 // Sprite sheets: only the cells the game reads may hold anything.
-static void check_sheet(const Img &sheet, const char *name, bool player)
+static void check_sheet(const Img &sheet, const PictureAsset &a, bool player)
 {
-    for (int cy = 0; cy < 8; ++cy)
-        for (int cx = 0; cx < 8; ++cx) {
+    for (int cy = 0; cy < a.rows; ++cy)
+        for (int cx = 0; cx < a.columns; ++cx) {
             bool used = player ? (cy < 4 && cx < 5) || (cy == 0 && cx == 5) : cy < 4 && cx < 4;
-            expect(used != cell_clear(sheet, cx, cy, CELL),
-                   std::string(name) + ": cell " + std::to_string(cx) + "," + std::to_string(cy) +
+            expect(used != cell_clear(sheet, cx, cy, cell_size(a)),
+                   std::string(a.file) + ": cell " + std::to_string(cx) + "," + std::to_string(cy) +
                        (used ? " empty" : " should be clear"));
         }
 }
@@ -190,18 +174,21 @@ bool check_outputs(const std::vector<Picture> &ps, const std::vector<Sound> &ss)
 {
     g_failures.clear();
     check_sizes(ps);
-    if (const Img *f = find_picture(ps, "font.png"))
-        check_font(*f);
-    if (const Img *t = find_picture(ps, "tiles.png"))
-        check_tiles(*t);
-    if (const Img *p = find_picture(ps, "player.png"))
-        check_sheet(*p, "player.png", true);
-    if (const Img *e = find_picture(ps, "enemy.png"))
-        check_sheet(*e, "enemy.png", false);
-    if (const Img *o = find_picture(ps, "overlay.png"))
-        check_overlay(*o);
-    if (const Img *m = find_picture(ps, "main.png"))
-        check_title(*m);
+    for (const PictureAsset &a : PICTURE_ASSETS) {
+        const Img *im = find_picture(ps, a.file);
+        if (im == nullptr)
+            continue;  // check_sizes has said so
+        if (a.texture == &tex_font)
+            check_font(*im, a);
+        else if (a.texture == &tex_tiles)
+            check_tiles(*im, a);
+        else if (a.texture == &tex_player || a.texture == &tex_enemy)
+            check_sheet(*im, a, a.texture == &tex_player);
+        else if (a.texture == &tex_overlay)
+            check_overlay(*im);
+        else if (a.texture == &tex_main)
+            check_title(*im);
+    }
     for (const Sound &s : ss)
         check_sound(s);
     for (const std::string &f : g_failures)

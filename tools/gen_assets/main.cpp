@@ -7,41 +7,94 @@
 // a fixed-seed hash, so running it twice writes the same bytes. Before writing,
 // the layouts the game relies on are checked (checks.cpp) and the tool fails
 // loudly instead of shipping a picture the game would draw wrongly.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 #include "png_write.h"
 #include "wav_write.h"
 
-static std::vector<Picture> make_pictures(void)
+// What draws each picture and sound of the manifest (media/asset_manifest.h),
+// found by its handle: the manifest names the files, their sizes and the
+// order; these name only the code that makes them.
+struct PictureMaker {
+    const uint32_t *texture;
+    Img (*make)(void);
+};
+
+static const PictureMaker PICTURE_MAKERS[] = {
+    {&tex_font, make_font},
+    {&tex_tiles, make_tiles},
+    {&tex_player, make_player},
+    {&tex_enemy, make_enemy},
+    {&tex_boss1, make_boss1},
+    {&tex_boss2, make_boss2},
+    {&tex_boss4, make_boss4},
+    {&tex_fence, make_fence},
+    {&tex_spark, make_spark},
+    {&tex_fire, make_fire},
+    {&tex_oil, make_oil},
+    {&tex_potion, make_potion},
+    {&tex_nullify, make_nullify},
+    {&tex_cursor, make_cursor},
+    {&tex_book, make_book},
+    {&tex_win, make_win},
+    {&tex_main, make_main},
+    {&tex_instructions, make_instructions},
+    {&tex_overlay, make_overlay},
+    {&tex_items[SLOT_FIRE], [] { return make_item(SLOT_FIRE); }},
+    {&tex_items[SLOT_SECOND_BOOK], [] { return make_item(SLOT_SECOND_BOOK); }},
+    {&tex_items[SLOT_OIL], [] { return make_item(SLOT_OIL); }},
+    {&tex_items[SLOT_SHIELD], [] { return make_item(SLOT_SHIELD); }},
+    {&tex_items[SLOT_FIFTH_BOOK], [] { return make_item(SLOT_FIFTH_BOOK); }},
+};
+
+struct SoundMaker {
+    Mix_Chunk *const *chunk;
+    Wave (*make)(void);
+};
+
+static const SoundMaker SOUND_MAKERS[] = {
+    {&snd_potion, make_potion_sound},     {&snd_hurt_spark, make_hurt_sound},
+    {&snd_flames, make_flames_sound},     {&snd_boss_die, make_boss_die_sound},
+    {&snd_menu_blip, make_blip_sound},    {&snd_book, make_book_sound},
+};
+
+static bool make_pictures(std::vector<Picture> &pictures)
 {
-    std::vector<Picture> pictures = {
-        {"font.png", make_font()},       {"tiles.png", make_tiles()},
-        {"player.png", make_player()},   {"enemy.png", make_enemy()},
-        {"boss1.png", make_boss1()},     {"boss2.png", make_boss2()},
-        {"boss4.png", make_boss4()},     {"fence.png", make_fence()},
-        {"spark.png", make_spark()},     {"fire.png", make_fire()},
-        {"oil.png", make_oil()},         {"potion.png", make_potion()},
-        {"nullify.png", make_nullify()}, {"cursor.png", make_cursor()},
-        {"book.png", make_book()},       {"win.png", make_win()},
-        {"main.png", make_main()},       {"instructions.png", make_instructions()},
-        {"overlay.png", make_overlay()},
-    };
-    for (int i = 0; i < 5; ++i)
-        pictures.push_back({"item" + std::to_string(i + 1) + ".png", make_item(i)});
-    return pictures;
+    static_assert(std::size(PICTURE_MAKERS) == std::size(PICTURE_ASSETS),
+                  "a picture of the manifest has no maker, or a maker no picture");
+    for (const PictureAsset &a : PICTURE_ASSETS) {
+        const PictureMaker *m = std::find_if(std::begin(PICTURE_MAKERS), std::end(PICTURE_MAKERS),
+                                             [&](const PictureMaker &k) { return k.texture == a.texture; });
+        if (m == std::end(PICTURE_MAKERS)) {
+            std::fprintf(stderr, "gen_assets: nothing draws %s\n", a.file);
+            return false;
+        }
+        pictures.push_back({a.file, m->make()});
+    }
+    return true;
 }
 
-static std::vector<Sound> make_sounds(void)
+static bool make_sounds(std::vector<Sound> &sounds)
 {
-    return {
-        {"snd_potion.wav", snd_potion(), false},  {"snd_hurt_spark.wav", snd_hurt(), false},
-        {"snd_flames.wav", snd_flames(), true},   {"snd_boss_die.wav", snd_boss_die(), false},
-        {"snd_menu_blip.wav", snd_blip(), false}, {"snd_book.wav", snd_book(), false},
-    };
+    static_assert(std::size(SOUND_MAKERS) == std::size(SOUND_ASSETS),
+                  "a sound of the manifest has no maker, or a maker no sound");
+    for (const SoundAsset &a : SOUND_ASSETS) {
+        const SoundMaker *m = std::find_if(std::begin(SOUND_MAKERS), std::end(SOUND_MAKERS),
+                                           [&](const SoundMaker &k) { return k.chunk == a.chunk; });
+        if (m == std::end(SOUND_MAKERS)) {
+            std::fprintf(stderr, "gen_assets: nothing makes %s\n", a.file);
+            return false;
+        }
+        sounds.push_back({a.file, m->make(), a.loops});
+    }
+    return true;
 }
 
 static bool write_all(const std::string &dir, const std::vector<Picture> &pictures,
@@ -77,9 +130,9 @@ int main(int argc, char **argv)
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
 
-    std::vector<Picture> pictures = make_pictures();
-    std::vector<Sound> sounds = make_sounds();
-    if (!check_outputs(pictures, sounds))
+    std::vector<Picture> pictures;
+    std::vector<Sound> sounds;
+    if (!make_pictures(pictures) || !make_sounds(sounds) || !check_outputs(pictures, sounds))
         return 1;
     if (!write_all(dir, pictures, sounds))
         return 1;

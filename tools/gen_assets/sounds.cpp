@@ -112,7 +112,7 @@ struct Noise {
     }
 };
 
-Wave snd_potion(void)
+Wave make_potion_sound(void)
 {
     // A gulp, then bubbles rising in pitch as the bottle empties.
     Wave w(static_cast<size_t>(samples(0.36f)), 0.0f);
@@ -144,7 +144,7 @@ Wave snd_potion(void)
     return w;
 }
 
-Wave snd_hurt(void)
+Wave make_hurt_sound(void)
 {
     // A thump under a buzzing zap that falls in pitch.
     Wave w(static_cast<size_t>(samples(0.2f)), 0.0f);
@@ -171,7 +171,7 @@ Wave snd_hurt(void)
     return w;
 }
 
-Wave snd_flames(void)
+Wave make_flames_sound(void)
 {
     // One second of fire that loops: every ingredient repeats exactly once per
     // loop (noise laid round a ring, filters run round it, flutters with whole
@@ -220,7 +220,7 @@ Wave snd_flames(void)
     return w;
 }
 
-Wave snd_boss_die(void)
+Wave make_boss_die_sound(void)
 {
     // A blast, then a long falling rumble with a few late bursts.
     Wave w(static_cast<size_t>(samples(1.25f)), 0.0f);
@@ -251,7 +251,7 @@ Wave snd_boss_die(void)
     return w;
 }
 
-Wave snd_blip(void)
+Wave make_blip_sound(void)
 {
     Wave w(static_cast<size_t>(samples(0.08f)), 0.0f);
     float ph = 0;
@@ -267,7 +267,7 @@ Wave snd_blip(void)
     return w;
 }
 
-Wave snd_book(void)
+Wave make_book_sound(void)
 {
     // A rising arpeggio of bell tones: C, E, G, high C, then a shimmer.
     Wave w(static_cast<size_t>(samples(0.62f)), 0.0f);
