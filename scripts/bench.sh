@@ -64,10 +64,10 @@ for bench in play_update_bench play_draw_bench startup_bench; do
 done
 
 # Frame times of the real game: the winning demo, timed, in a scratch folder
-# (a demo session writes nothing there, but needs the shipped rooms).
+# with the pictures (the demo carries its rooms and writes nothing there).
 timedemo_runs=${BENCH_TIMEDEMO_RUNS:-3}
 mkdir -p "$scratch/play"
-cp -r "$root/res" "$root/maps" "$scratch/play/"
+cp -r "$root/res" "$scratch/play/"
 for run in $(seq 1 "$timedemo_runs"); do
   echo "== timedemo tests/winning_run.demo, run $run of $timedemo_runs"
   (cd "$scratch/play" && "$build/quarnel" --timedemo "$root/tests/winning_run.demo" \

@@ -2,8 +2,9 @@
 # Records tests/winning_run.demo again: builds the tests in build/ and runs
 # the winning-run bot (tests/sim/winning_run_test.cpp, script
 # tests/sim/winning_run.txt) on the repository's maps/, which writes the demo
-# it recorded. Needed whenever the rooms in maps/ or a rule of the simulation
-# change on purpose; commit the new demo with that change.
+# it recorded, with the rooms it began on. Needed whenever a rule of the
+# simulation changes on purpose, and to show changed rooms in it; commit the
+# new demo with that change.
 #
 #   bash scripts/record_winning_demo.sh
 set -uo pipefail

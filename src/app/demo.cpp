@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,9 @@ std::string write_failure(int result)
 // player had released them, and the live queue feeds the game again.
 void hand_over(void)
 {
-    printf("demo stopped at frame %u: the game is yours (the folder is still left as it was)\n",
+    printf("demo stopped at frame %u: the game is yours; it is saved in memory only, the folder is left as it was\n",
            (unsigned)frames_done);
+    files_in_memory_stand_for_disk(false);
     const SDLKey held[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_z, SDLK_RETURN, SDLK_ESCAPE};
     for (SDLKey k : held)
         key_released(k);
@@ -213,22 +215,21 @@ int demo_begin(void)
 {
     if (mode == DEMO_OFF)
         return 0;
-    std::vector<DemoFileHash> files = hash_game_files();
     if (mode == DEMO_RECORD) {
+        // The game saves for real; the demo keeps the files it starts from.
+        std::vector<DemoFile> files;
+        std::string why;
+        if (!read_game_files(files, why)) {
+            fprintf(stderr, "%s: cannot record: %s\n", terminal_safe(demo_path).c_str(), why.c_str());
+            return -1;
+        }
         recording.clear();
         emit(encode_demo_header(files, 0));
     } else {
         if (read_demo(demo_path, demo) < 0)
             return -1;
-        std::string differs = first_differing_file(demo.files, files);
-        if (!differs.empty()) {
-            fprintf(stderr, "%s: %s differs from the one it was recorded with (the rooms or the save changed: "
-                            "re-record the demo)\n", terminal_safe(demo_path).c_str(), terminal_safe(differs).c_str());
-            return -1;
-        }
         demo_start_playback(demo, mode);
     }
-    keep_files_in_memory(true);
     clock_gettime(CLOCK_MONOTONIC, &run_start);
     return 0;
 }
@@ -242,6 +243,10 @@ void demo_start_playback(const Demo &d, DemoMode m)
     next_event = 0;
     desync_frame = 0;
     frame_records.clear();
+    std::map<std::string, std::string> files;
+    for (const DemoFile &f : demo.files)
+        files[f.name] = f.bytes;
+    start_files_in_memory(files, demo_may_carry);
     clock_gettime(CLOCK_MONOTONIC, &run_start);
 }
 
@@ -255,7 +260,7 @@ void demo_stop(void)
     write_failed = false;
     write_problem.clear();
     frame_records.clear();
-    keep_files_in_memory(false);
+    stop_files_in_memory();
 }
 
 DemoMode demo_mode(void) { return mode; }

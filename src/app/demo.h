@@ -8,9 +8,11 @@
 //                             frame times (--frame-times CSV also writes
 //                             one line per frame)
 //
-// A demo session keeps the files the game writes in memory (see
-// core/memory_files.h), so recording or playing never changes the folder
-// and a demo plays back in the folder it was recorded in.
+// A recording saves to the folder as any game does, and the demo keeps the
+// rooms and the save as they were when it began. Playing runs on in-memory
+// copies of those (core/memory_files.h): a demo plays the same in any
+// folder, and never reads or writes the rooms and the save there, not even
+// after Escape has handed the game to the player.
 #pragma once
 #include <SDL.h>
 
@@ -34,9 +36,10 @@ int demo_options(int argc, char *argv[]);
 // standard error (the process then exits with 2, having touched nothing).
 int demo_check_outputs(void);
 
-// Before start-up. Recording notes the rooms and the save; playing reads
-// the demo and checks them. 0, or -1 after one line on standard error (the
-// process then exits with 2, having written nothing).
+// Before start-up. Recording reads the rooms and the save it starts from;
+// playing reads the demo and puts its files in memory. 0, or -1 after one
+// line on standard error (the process then exits with 2, having written
+// nothing).
 int demo_begin(void);
 
 // Around every frame of the loop (run_frame or run_frame_unseen).
@@ -56,11 +59,11 @@ int demo_poll_event(SDL_Event *event);
 // times cannot be written, 3 when a timed run went out of step.
 int demo_end(void);
 
-// Plays an already read demo (mode DEMO_PLAY or DEMO_TIMEDEMO), without
-// checking the files: for tests that run frames themselves.
+// Plays an already read demo (mode DEMO_PLAY or DEMO_TIMEDEMO), on its own
+// files in memory: for tests that run frames themselves.
 void demo_start_playback(const Demo &demo, DemoMode mode);
 // Back to no demo: the options forgotten, a recording not finished is
-// dropped, the folder written again.
+// dropped, the files in memory forgotten.
 void demo_stop(void);
 DemoMode demo_mode(void);
 // Frames played or recorded so far.

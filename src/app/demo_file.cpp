@@ -3,11 +3,12 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "core/file_read.h"
-#include "core/fnv1a.h"
 #include "objects/save_file.h"
 #include "world/room.h"
 
@@ -97,17 +98,17 @@ static void put64(std::string &out, uint64_t v)
     put32(out, (uint32_t)(v >> 32));
 }
 
-std::string encode_demo_header(const std::vector<DemoFileHash> &files, uint32_t frames)
+std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t frames)
 {
     std::string out(DEMO_MAGIC, 8);
     put32(out, DEMO_VERSION);
     put32(out, frames);
     put32(out, (uint32_t)files.size());
-    for (const DemoFileHash &f : files) {
+    for (const DemoFile &f : files) {
         put16(out, (uint16_t)f.name.size());
         out += f.name;
-        put8(out, f.present ? 1 : 0);
-        put64(out, f.hash);
+        put32(out, (uint32_t)f.bytes.size());
+        out += f.bytes;
     }
     return out;
 }
@@ -204,6 +205,39 @@ struct Reader {
     }
 };
 
+// One entry of the list of files. Only game files are taken, each once and
+// no larger than the game reads: a demo never names a file elsewhere, and
+// its names can be shown in a message. false with the reason for one that
+// is wrong; a short read is left to the caller.
+bool read_file_entry(Reader &r, uint32_t index, Demo &demo, std::set<std::string> &names, std::string &why)
+{
+    uint16_t length = r.u16();
+    if (!r.take(length))
+        return true;
+    DemoFile f;
+    f.name.assign((const char *)r.data + r.at - length, length);
+    uint32_t size = r.u32();
+    long limit = demo_file_limit(f.name);
+    std::string entry = "file entry " + std::to_string(index);
+    if (limit < 0) {
+        why = entry + " is not a room or the save";
+        return false;
+    }
+    if (!r.short_read && size > (unsigned long)limit) {
+        why = entry + " (" + f.name + ") is larger than the game reads";
+        return false;
+    }
+    if (!names.insert(f.name).second) {
+        why = entry + " (" + f.name + ") is there twice";
+        return false;
+    }
+    if (!r.take(size))
+        return true;
+    f.bytes.assign((const char *)r.data + r.at - size, size);
+    demo.files.push_back(f);
+    return true;
+}
+
 const size_t HEADER_SIZE = 8 + 4 + 4 + 4;
 const size_t END_SIZE = 4 + 8;
 const uint32_t MAX_FILES = 100000;
@@ -223,6 +257,10 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
     }
     Reader r{data, size, 8, false};
     uint32_t version = r.u32();
+    if (!r.short_read && version < DEMO_VERSION) {
+        why = "demo version " + std::to_string(version) + " is from an older game and holds no rooms: record it again";
+        return false;
+    }
     if (!r.short_read && version != DEMO_VERSION) {
         why = "demo version " + std::to_string(version) + " is not known (this game plays version " +
               std::to_string(DEMO_VERSION) + ")";
@@ -240,20 +278,10 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
         why = "names " + std::to_string(files) + " files";
         return false;
     }
+    std::set<std::string> names;
     for (uint32_t i = 0; i < files && !r.short_read; i++) {
-        DemoFileHash f;
-        uint16_t length = r.u16();
-        if (!r.take(length))
-            break;
-        f.name.assign((const char *)data + r.at - length, length);
-        uint8_t present = r.u8();
-        f.hash = r.u64();
-        if (present > 1 || f.name.empty() || f.name.find('\0') != std::string::npos) {
-            why = "file entry " + std::to_string(i) + " is damaged";
+        if (!read_file_entry(r, i, demo, names, why))
             return false;
-        }
-        f.present = present == 1;
-        demo.files.push_back(f);
     }
     if (r.short_read) {
         why = "truncated in its list of files";
@@ -335,57 +363,56 @@ int read_demo(const char *path, Demo &demo)
     return 0;
 }
 
-// A file the game could not read counts as absent, as it does for the game.
-static DemoFileHash hash_file(const std::string &name, size_t max_bytes)
+long demo_file_limit(const std::string &name)
 {
-    std::vector<unsigned char> bytes;
-    if (read_whole_file(name.c_str(), max_bytes, bytes) != 0)
-        return DemoFileHash{name, false, 0};
-    return DemoFileHash{name, true, fnv1a64(bytes.data(), bytes.size())};
+    int32_t x, y;
+    if (name == SAVE_FILE_NAME)
+        return MAX_SAVE_BYTES;
+    return parse_room_file_name(name, x, y) ? ROOM_FILE_SIZE : -1;
 }
 
-std::vector<DemoFileHash> hash_game_files(void)
+bool demo_may_carry(const std::string &name) { return demo_file_limit(name) >= 0; }
+
+// Adds name's bytes to files; a name with nothing under it is an absent
+// file and adds nothing. A room is cut to the bytes the game reads of it.
+// What the game could not read (it would play the room empty and never
+// write it, or refuse the save) cannot be a demo's start.
+static bool read_game_file(const std::string &name, std::vector<DemoFile> &files, std::string &why)
 {
-    // Only the names read_room opens: "room%d_%d.bin" written the way
-    // room_file_name writes it.
+    bool save = name == SAVE_FILE_NAME;
+    size_t most = save ? (size_t)MAX_SAVE_BYTES : MAX_ROOM_FILE_BYTES;
+    std::vector<unsigned char> bytes;
+    int failure = read_whole_file(name.c_str(), most, bytes);
+    if (failure == ENOENT)
+        return true;
+    if (failure != 0) {
+        why = name + ": " + read_failure_text(failure, most);
+        return false;
+    }
+    if (!save && bytes.size() > (size_t)ROOM_FILE_SIZE)
+        bytes.resize(ROOM_FILE_SIZE);
+    files.push_back(DemoFile{name, std::string(bytes.begin(), bytes.end())});
+    return true;
+}
+
+bool read_game_files(std::vector<DemoFile> &files, std::string &why)
+{
+    files.clear();
     std::vector<std::string> names;
     if (DIR *dir = opendir("maps")) {
         while (dirent *e = readdir(dir)) {
-            int x, y;
-            char canonical[ROOM_FILE_NAME_SIZE];
-            if (sscanf(e->d_name, "room%d_%d.bin", &x, &y) != 2)
-                continue;
-            room_file_name(canonical, x, y);
-            if (std::string("maps/") + e->d_name == canonical)
-                names.push_back(canonical);
+            std::string name = std::string("maps/") + e->d_name;
+            int32_t x, y;
+            if (parse_room_file_name(name, x, y))
+                names.push_back(name);
         }
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
-    std::vector<DemoFileHash> files;
-    for (const std::string &n : names) {
-        DemoFileHash f = hash_file(n, MAX_ROOM_FILE_BYTES);
-        if (f.present)
-            files.push_back(f);
+    names.push_back(SAVE_FILE_NAME);
+    for (const std::string &name : names) {
+        if (!read_game_file(name, files, why))
+            return false;
     }
-    files.push_back(hash_file(SAVE_FILE_NAME, MAX_SAVE_BYTES));
-    return files;
-}
-
-std::string first_differing_file(const std::vector<DemoFileHash> &recorded,
-                                 const std::vector<DemoFileHash> &now)
-{
-    for (const DemoFileHash &r : recorded) {
-        auto it = std::find_if(now.begin(), now.end(), [&](const DemoFileHash &n) { return n.name == r.name; });
-        bool present = it != now.end() && it->present;
-        if (present != r.present || (present && it->hash != r.hash))
-            return r.name;
-    }
-    for (const DemoFileHash &n : now) {
-        auto it = std::find_if(recorded.begin(), recorded.end(),
-                               [&](const DemoFileHash &r) { return r.name == n.name; });
-        if (n.present && it == recorded.end())
-            return n.name;
-    }
-    return "";
+    return true;
 }

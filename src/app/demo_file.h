@@ -1,11 +1,12 @@
-// The demo file: every frame's input from start-up, with checks that a
-// replay goes the same way.
+// The demo file: the rooms and the save a game started from, then every
+// frame's input from start-up, with checks that a replay goes the same way.
 //
 // Layout, integers little-endian:
-//   "QRNLDEMO"  u32 version (1)  u32 frames  u32 files
-//   per file:   u16 name length, the name, u8 present, u64 FNV-1a 64 of
-//               its bytes (0 when absent): every maps/roomX_Y.bin by name,
-//               then objects.bin, as they were at start-up
+//   "QRNLDEMO"  u32 version (2)  u32 frames  u32 files
+//   per file:   u16 name length, the name, u32 size, the bytes: every
+//               maps/roomX_Y.bin by name, then objects.bin, as they were
+//               when the recording began (a room file holds the 788 bytes
+//               the game reads of it); a file not listed was absent
 //   per frame:  u16 events, the events in the order handle_events took
 //               them, then u64 world_hash() after the frame when the frame
 //               number (from 1) is a multiple of DEMO_CHECKPOINT_FRAMES
@@ -23,7 +24,7 @@
 
 const char DEMO_MAGIC[] = "QRNLDEMO";
 const char DEMO_END_MARK[] = "QEND";
-const uint32_t DEMO_VERSION = 1;
+const uint32_t DEMO_VERSION = 2;
 const int DEMO_CHECKPOINT_FRAMES = 60;
 // Far above an hour of play (about 200 KiB); anything bigger is not ours.
 const size_t DEMO_MAX_BYTES = 64u * 1024u * 1024u;
@@ -37,14 +38,14 @@ struct DemoEvent {
     uint16_t x, y;
 };
 
-struct DemoFileHash {
+// A file of the folder the demo was recorded in.
+struct DemoFile {
     std::string name;
-    bool present;
-    uint64_t hash;
+    std::string bytes;
 };
 
 struct Demo {
-    std::vector<DemoFileHash> files;
+    std::vector<DemoFile> files;
     // Frame f (from 0) has events[first_event[f] .. first_event[f + 1]).
     std::vector<uint32_t> first_event{0};
     std::vector<DemoEvent> events;
@@ -64,7 +65,7 @@ bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out);
 SDL_Event demo_event_to_sdl(const DemoEvent &in);
 
 // Bytes of the parts of a demo, for a writer that streams them.
-std::string encode_demo_header(const std::vector<DemoFileHash> &files, uint32_t frames);
+std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t frames);
 std::string encode_demo_frame(const DemoEvent *events, size_t count, bool checkpoint, uint64_t hash);
 std::string encode_demo_end(uint64_t hash);
 std::string encode_demo(const Demo &demo);
@@ -76,9 +77,15 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
 // Reads and parses path; -1 after one line on standard error naming it.
 int read_demo(const char *path, Demo &demo);
 
-// The files a game reads at start-up and after: every room file of maps/
-// (by name), then objects.bin.
-std::vector<DemoFileHash> hash_game_files(void);
-// The first file that differs between two lists, "" when none does.
-std::string first_differing_file(const std::vector<DemoFileHash> &recorded,
-                                 const std::vector<DemoFileHash> &now);
+// The most bytes a demo may hold under name: a room file's 788 or the
+// save's 1 MiB. -1 for any other name: only "objects.bin" and the room
+// names room_file_name writes ("maps/room3_-1.bin") are game files.
+long demo_file_limit(const std::string &name);
+// Whether a demo would carry name when it exists: the save or a room.
+bool demo_may_carry(const std::string &name);
+
+// The files a game reads, from the working directory: every room file of
+// maps/ (by name), then objects.bin, when they are there. false with a
+// short reason (naming the file) when one of them cannot be held in a demo:
+// it cannot be read, is not a plain file, or is too large.
+bool read_game_files(std::vector<DemoFile> &files, std::string &why);

@@ -1,5 +1,7 @@
 #include "app/events.h"
 
+#include <string>
+
 #include "app/demo.h"
 #include "app/desktop.h"
 #include "core/books.h"
@@ -10,6 +12,19 @@
 #include "objects/save_file.h"
 #include "world/editor.h"
 #include "world/room.h"
+
+// F6: the room, then the game. A room that could not be saved is what the
+// message line goes on telling, not the game's "game saved" after it.
+static void save_room_and_game(void)
+{
+    if (save_room() == 0) {
+        save_game();
+        return;
+    }
+    std::string room_failed = message_text;
+    save_game();
+    show_message(room_failed.c_str());
+}
 
 static void start_casting(void)
 {
@@ -44,10 +59,7 @@ int key_pressed(SDLKey key)
     case SDLK_LEFT: input.key_left = true; break;
     case SDLK_F3: editor_on = !editor_on; break;
     case SDLK_F5: load_textures(); break;
-    case SDLK_F6:
-        save_room();
-        save_game();
-        break;
+    case SDLK_F6: save_room_and_game(); break;
     default: break;
     }
     return 0;

@@ -1,7 +1,9 @@
 #include "core/safe_write.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,7 +86,40 @@ int write_file_on_disk(const char *path, const void *data, size_t size)
 
 int write_file_safely(const char *path, const void *data, size_t size)
 {
-    if (files_kept_in_memory())
+    if (files_in_memory())
         return keep_file(path, data, size);
     return write_file_on_disk(path, data, size);
+}
+
+std::string save_failed_message(const std::string &why)
+{
+    std::string message = "save failed  ";
+    for (char c : why) {
+        char lower = (char)tolower((unsigned char)c);
+        message += (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') ? lower : ' ';
+    }
+    return message;
+}
+
+std::string save_failure_cause(int result)
+{
+    if (result == WRITE_READ_ONLY)
+        return "read only";
+    if (result == WRITE_NOT_A_FILE)
+        return "not a file";
+    static const struct {
+        int error;
+        const char *words;
+    } causes[] = {
+        {ENOSPC, "disk full"},  {EDQUOT, "disk full"},  {EFBIG, "too large"},  {EROFS, "read only"},
+        {EACCES, "no access"},  {EPERM, "no access"},   {ENOENT, "no folder"},  {ENOTDIR, "no folder"},
+        {EIO, "disk error"},
+        // Only the temporary name can be taken already, by what is not ours.
+        {EEXIST, "in the way"},
+    };
+    for (const auto &c : causes) {
+        if (errno == c.error)
+            return c.words;
+    }
+    return strerror(errno);
 }

@@ -3,6 +3,7 @@
 // file the game writes goes through here.
 #pragma once
 #include <cstddef>
+#include <string>
 
 // write_file_safely's results besides 0.
 const int WRITE_FAILED = -1;  // errno says why
@@ -10,6 +11,9 @@ const int WRITE_FAILED = -1;  // errno says why
 const int WRITE_READ_ONLY = -2;
 // Something other than a plain file has the name (a folder, a pipe): left alone.
 const int WRITE_NOT_A_FILE = -3;
+// Kept in memory only: a demo's game that the player took over (see
+// core/memory_files.h). Nothing reached the disk, but nothing failed.
+const int WRITE_KEPT_IN_MEMORY = 1;
 
 // Writes data to a fresh temporary file beside path (path + ".tmp"), syncs
 // it and renames it over path, keeping the mode of the file it replaces
@@ -17,10 +21,23 @@ const int WRITE_NOT_A_FILE = -3;
 // is removed first when it is a plain file or a symbolic link (the link
 // itself, never what it points to); anything else there makes the write
 // fail. 0 on success; WRITE_FAILED, WRITE_READ_ONLY or WRITE_NOT_A_FILE with
-// the old file untouched and no temporary file left. While a demo keeps the
-// game's files in memory (core/memory_files.h), the data is kept there.
+// the old file untouched and no temporary file left. While a played demo's
+// files are held in memory (core/memory_files.h), the data goes there
+// instead: 0, or WRITE_KEPT_IN_MEMORY once the player has taken the game
+// over.
 int write_file_safely(const char *path, const void *data, size_t size);
 
 // The same, always on disk: for what a demo session itself writes (the demo,
 // the frame times).
 int write_file_on_disk(const char *path, const void *data, size_t size);
+
+// What the message line says when a save did not reach the disk: "save
+// failed  WHY". The line's font has only lower-case letters, digits and the
+// space, so WHY is put in those (anything else becomes a space) and the
+// two spaces stand where a colon cannot be drawn.
+std::string save_failed_message(const std::string &why);
+// Why a write failed with result, in at most 11 characters for the common
+// causes ("disk full", "read only", "in the way", ...), so that the whole
+// line stays left of the status strip's book slots; other causes in
+// errno's own words. Call it before anything else can change errno.
+std::string save_failure_cause(int result);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/file_read.h"
 #include "core/safe_write.h"
@@ -154,15 +155,17 @@ int save_game(void)
 
     std::vector<ObjectRecord> list = records_to_save();
     int result = write_file_safely(SAVE_FILE_NAME, list.data(), list.size() * sizeof(ObjectRecord));
-    if (result == WRITE_READ_ONLY) {
-        fprintf(stderr, "Save game %s is read-only; not saved\n", SAVE_FILE_NAME);
-        return -1;
-    }
-    if (result != 0) {
-        fprintf(stderr, "Failed to write to file objects.bin (savegame)\n");
+    if (result < 0) {
+        std::string message = save_failed_message(save_failure_cause(result));
+        if (result == WRITE_READ_ONLY)
+            fprintf(stderr, "Save game %s is read-only; not saved\n", SAVE_FILE_NAME);
+        else
+            fprintf(stderr, "Failed to write to file objects.bin (savegame)\n");
+        show_message(message.c_str());
         return -1;
     }
     objects.swap(list);
-    show_message("game saved");
+    // A demo's game taken over by the player is saved in memory only.
+    show_message(result == WRITE_KEPT_IN_MEMORY ? "not saved  demo" : "game saved");
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "world/room.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/file_read.h"
@@ -10,12 +13,34 @@
 #include "core/world.h"
 #include "world/doors.h"
 
-
 void room_file_name(char *out, int32_t x, int32_t y)
 {
     snprintf(out, ROOM_FILE_NAME_SIZE, "maps/room%d_%d.bin", (int)x, (int)y);
 }
 
+bool parse_room_file_name(const std::string &name, int32_t &x, int32_t &y)
+{
+    const std::string prefix = "maps/room";
+    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() >= ROOM_FILE_NAME_SIZE)
+        return false;
+    const char *at = name.c_str() + prefix.size();
+    char *end = nullptr;
+    long long lx = strtoll(at, &end, 10);
+    if (*end != '_')
+        return false;
+    long long ly = strtoll(end + 1, &end, 10);
+    if (lx < INT32_MIN || lx > INT32_MAX || ly < INT32_MIN || ly > INT32_MAX)
+        return false;
+    // The name written back must be the very name: no sign, zero or space
+    // more, and nothing after ".bin" (not even a NUL).
+    char canonical[ROOM_FILE_NAME_SIZE];
+    room_file_name(canonical, (int32_t)lx, (int32_t)ly);
+    if (name != canonical)
+        return false;
+    x = (int32_t)lx;
+    y = (int32_t)ly;
+    return true;
+}
 
 static void set_unreadable(int32_t x, int32_t y, bool unreadable)
 {
@@ -65,21 +90,27 @@ int read_room(Room &room, int32_t x, int32_t y)
     return 0;
 }
 
-void save_room(void)
+int save_room(void)
 {
     if (!game_started)
-        return;
+        return 0;
     char name[ROOM_FILE_NAME_SIZE];
     room_file_name(name, current_room.x, current_room.y);
     if (room_file_unreadable(current_room.x, current_room.y)) {
         fprintf(stderr, "Room file %s could not be read; not writing over it\n", name);
-        return;
+        show_message(save_failed_message("unreadable").c_str());
+        return -1;
     }
     int result = write_file_safely(name, &current_room, sizeof current_room);
+    if (result >= 0)
+        return 0;
+    std::string message = save_failed_message(save_failure_cause(result));
     if (result == WRITE_READ_ONLY)
         fprintf(stderr, "Room file %s is read-only; not saved\n", name);
-    else if (result != 0)
+    else
         fprintf(stderr, "Failed to save map.\n");
+    show_message(message.c_str());
+    return -1;
 }
 
 void clear_room(Room &room, int32_t x, int32_t y)

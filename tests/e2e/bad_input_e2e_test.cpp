@@ -214,8 +214,9 @@ TEST_F(E2eBadInput, MissingMapsFolder)
 }
 
 // The game's folder on a small file system of its own, filled up. F6 fails
-// with its two lines and no "game saved"; the old save and room stay whole.
-// Once there is room again F6 saves and says so.
+// with its two lines, and the message line says the save failed (where a
+// player who started the game from the desktop menu sees it); the old save
+// and room stay whole. Once there is room again F6 saves and says so.
 TEST_F(E2eBadInput, FullDiskKeepsTheOldSave)
 {
     std::string staging = dir + ".staging";
@@ -265,8 +266,7 @@ TEST_F(E2eBadInput, FullDiskKeepsTheOldSave)
     pause_ms(300);
     Picture failed;
     ASSERT_TRUE(screenshot(failed, "after-failed-save"));
-    EXPECT_EQ(before.count_differing(failed, MESSAGE_AREA), 0)
-        << "a message is shown after a failed save";
+    EXPECT_GT(before.count_differing(failed, MESSAGE_AREA), 20) << "\"save failed\" is not shown";
     EXPECT_EQ(read_file("objects.bin"), old_save);
     EXPECT_EQ(read_file("maps/room0_0.bin"), old_room);
     EXPECT_FALSE(exists("objects.bin.tmp"));
@@ -285,6 +285,7 @@ TEST_F(E2eBadInput, FullDiskKeepsTheOldSave)
     Picture saved;
     ASSERT_TRUE(screenshot(saved, "after-save"));
     EXPECT_GT(before.count_differing(saved, MESSAGE_AREA), 20) << "\"game saved\" is not shown";
+    EXPECT_GT(failed.count_differing(saved, MESSAGE_AREA), 20) << "the same line for a failed save and a save";
     leave_with_escape(*this);
     EXPECT_EQ(stderr_text(),
               "Failed to save map.\n"

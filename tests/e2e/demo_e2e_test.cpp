@@ -1,13 +1,18 @@
-// Demos with the real binary: a game recorded with --record plays back with
-// --play and --timedemo in step, the folder left as it was; the committed
-// winning demo plays in the real window without desync; damaged demos and
-// changed rooms are refused before the window opens.
+// Demos with the real binary: a game recorded with --record saves as any
+// game does and plays back with --play and --timedemo in step on the files
+// it started from, whatever the folder holds by then, leaving the folder as
+// it was; the committed winning demo plays in the real window without
+// desync, in a folder with no rooms; damaged and older demos are refused
+// before the window opens.
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/demo_file.h"
 #include "e2e/harness.h"
+#include "sim/sim_fixture.h"  // folder_contents
 
 namespace {
 
@@ -29,13 +34,12 @@ Demo first_frames(const Demo &whole, uint32_t frames)
     return part;
 }
 
-TEST_F(E2eDemo, RecordedGamePlaysBackInStepAndLeavesTheFolderAlone)
+TEST_F(E2eDemo, RecordedGameSavesAndPlaysBackInStepOnItsOwnFiles)
 {
-    std::string room = read_file("maps/room0_0.bin");
     launch({"--record", "game.demo"});
     ASSERT_TRUE(wait_for_window());
     // New game, walk and cast, save with F6, back to the menu, "start game"
-    // reads the save back (kept in memory), then quit from the menu.
+    // resumes, then quit from the menu.
     tap("Left");
     pause_ms(600);
     tap("Return");
@@ -61,23 +65,27 @@ TEST_F(E2eDemo, RecordedGamePlaysBackInStepAndLeavesTheFolderAlone)
     EXPECT_NE(stdout_text().find("demo recorded: "), std::string::npos) << stdout_text();
     EXPECT_TRUE(exists("game.demo"));
     EXPECT_FALSE(exists("game.demo.tmp"));
-    EXPECT_FALSE(exists("objects.bin")) << "F6 wrote the save into the folder";
-    EXPECT_EQ(read_file("maps/room0_0.bin"), room);
+    EXPECT_TRUE(exists("objects.bin")) << "F6 in a recording did not save the game";
     Demo demo;
     ASSERT_EQ(read_demo(path("game.demo").c_str(), demo), 0);
     EXPECT_GT(demo.frames(), 60u);
+
+    // The folder changes after the recording: a room walled shut and the
+    // save written by the recording. The demo plays on what it began with.
+    write_file("maps/room0_0.bin", bytes_of(walled_room()));
+    const std::map<std::string, std::string> before = folder_contents(dir);
 
     launch({"--play", "game.demo"});
     ASSERT_EQ(wait_for_exit(60000), 0) << stderr_text();
     EXPECT_EQ(stdout_text().find("desync"), std::string::npos) << stdout_text();
     EXPECT_NE(stdout_text().find("Loaded map"), std::string::npos) << "the replay never reached play";
-    EXPECT_FALSE(exists("objects.bin"));
 
     launch({"--timedemo", "game.demo"});
     ASSERT_EQ(wait_for_exit(60000), 0) << stdout_text() << stderr_text();
     std::string out = stdout_text();
     EXPECT_NE(out.find("timedemo: " + std::to_string(demo.frames()) + " frames in "), std::string::npos) << out;
     EXPECT_NE(out.find("p99 "), std::string::npos) << out;
+    EXPECT_TRUE(folder_contents(dir) == before) << "playing changed the folder";
 }
 
 TEST_F(E2eDemo, WinningDemoPlaysItsFirst600FramesInTheWindowInStep)
@@ -87,6 +95,7 @@ TEST_F(E2eDemo, WinningDemoPlaysItsFirst600FramesInTheWindowInStep)
     ASSERT_EQ(read_demo(source.c_str(), whole), 0);
     ASSERT_GE(whole.frames(), 600u);
     write_file("start.demo", encode_demo(first_frames(whole, 600)));
+    std::filesystem::remove_all(path("maps"));  // the demo brings its rooms
 
     launch({"--play", "start.demo"});
     // 600 frames at the normal pace take ten seconds.
@@ -128,8 +137,11 @@ TEST_F(E2eDemo, EscapeHandsThePlayedGameToThePlayer)
     pause_ms(500);
     tap("Escape");
     ASSERT_TRUE(wait_for_stdout("demo stopped at frame ")) << stdout_text();
-    // The live keys work again: Escape leaves play for the menu, and again
-    // quits from the menu, long before the demo would have ended.
+    // The live keys work again: F6 saves in memory only, Escape leaves
+    // play for the menu, and again quits from the menu, long before the
+    // demo would have ended.
+    pause_ms(300);
+    tap("F6");
     pause_ms(300);
     tap("Escape");
     pause_ms(300);
@@ -139,30 +151,27 @@ TEST_F(E2eDemo, EscapeHandsThePlayedGameToThePlayer)
     EXPECT_FALSE(exists("objects.bin"));
 }
 
-TEST_F(E2eDemo, DamagedDemosAndChangedFilesAreRefusedWithOneLine)
+TEST_F(E2eDemo, DamagedAndOlderDemosAreRefusedWithOneLine)
 {
     Demo whole;
     std::string source = std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo";
     ASSERT_EQ(read_demo(source.c_str(), whole), 0);
     std::string good = encode_demo(first_frames(whole, 120));
-    std::string room = read_file("maps/room0_-1.bin");
+    auto with_version = [&](char v) { return good.substr(0, 8) + std::string(1, v) + good.substr(9); };
 
     struct Case {
         const char *what;
         std::string demo;
-        std::string changed_room;  // written over maps/room0_-1.bin when not empty
-        const char *line;          // the refusal's text
+        const char *line;  // the refusal's text
     } cases[] = {
-        {"truncated", good.substr(0, good.size() / 2), "", "truncated"},
-        {"wrong magic", "XXXXXXXX" + good.substr(8), "", "not a demo"},
-        {"unknown version", good.substr(0, 8) + std::string("\x07\x00\x00\x00", 4) + good.substr(12), "",
-         "version 7"},
-        {"a room changed", good, room.substr(0, 100) + "x" + room.substr(101), "maps/room0_-1.bin differs"},
+        {"truncated", good.substr(0, good.size() / 2), "truncated"},
+        {"wrong magic", "XXXXXXXX" + good.substr(8), "not a demo"},
+        {"an older version", with_version(1), "demo version 1 is from an older game and holds no rooms: record it again"},
+        {"unknown version", with_version(7), "version 7"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         write_file("bad.demo", c.demo);
-        write_file("maps/room0_-1.bin", c.changed_room.empty() ? room : c.changed_room);
         launch({"--play", "bad.demo"});
         ASSERT_EQ(wait_for_exit(), 2);
         std::string err = stderr_text();

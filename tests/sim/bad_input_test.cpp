@@ -421,8 +421,9 @@ int play_from_a_room_that_cannot_be_read(void)
         return 1;
     if (current_room.x != 0 || current_room.ground[10] != 0)
         return 2;  // not the empty room (0, 0)
+    // The game is saved, but the line tells of the room that was not.
     key_pressed(SDLK_F6);
-    if (strcmp(message_text, "game saved") != 0)
+    if (strcmp(message_text, "save failed  unreadable") != 0)
         return 3;
     Played p = play(200, std::vector<uint8_t>{0x02});
     if (!p.problem.empty() || p.ended || current_room.x != 1)
@@ -536,7 +537,7 @@ TEST(BadRoomNoMapsTest, NoMapsDirectoryPlaysInEmptyRoomsAndSavesTheGame)
               "Failed to load map: maps/room1_0.bin\n"
               "Failed to save map.\n"   // leaving room (0, 0)
               "Failed to save map.\n"); // F6
-    EXPECT_STREQ(message_text, "game saved");
+    EXPECT_STREQ(message_text, "save failed  no folder");
     EXPECT_EQ(read_file(SAVE_FILE_NAME).size(), DEFAULT_WORLD_RECORDS * REC);
     EXPECT_FALSE(file_exists("maps"));
 }

@@ -211,9 +211,9 @@ private:
     sighandler_t old_sigxfsz_ = SIG_DFL;
 };
 
-// F6 on a full disk: both saves fail with their lines, "game saved" is not
-// shown, the old files are whole and no temporary file is left. Once there
-// is room again the same F6 saves.
+// F6 on a full disk: both saves fail with their lines, the message line
+// says the save failed and why (in the letters its font has), the old
+// files are whole and no temporary file is left. Once there is room again the same F6 saves and says "game saved".
 TEST_F(CrashSafetyTest, FullDiskKeepsTheOldSaveAndSaysSo)
 {
     FullDisk disk(dir.path() + "/full");
@@ -244,14 +244,20 @@ TEST_F(CrashSafetyTest, FullDiskKeepsTheOldSaveAndSaysSo)
               "Failed to save map.\n"
               "Failed to write to file objects.bin (savegame)\n");
     EXPECT_EQ(out, "");
-    EXPECT_STREQ(message_text, "") << "no \"game saved\" on the message line";
-    EXPECT_EQ(message_timer, 0.0f);
+    const std::string said = disk.mounted() ? "save failed  disk full" : "save failed  too large";
+    EXPECT_EQ(message_text, said);
+    EXPECT_EQ(message_timer, MESSAGE_SECONDS);
     EXPECT_EQ(read_file(SAVE_FILE_NAME), old_objects);
     EXPECT_EQ(read_file(ROOM_FILE), old_room);
     EXPECT_FALSE(file_exists(OBJECTS_TEMP));
     EXPECT_FALSE(file_exists(ROOM_TEMP));
     EXPECT_EQ(std::string((const char *)objects.data(), objects.size() * OBJECT_RECORD_SIZE),
               list_before);
+    // The game's save alone tells its own failure.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(save_game(), -1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message_text, said);
 
     // Space again: the very same F6 now saves both.
     disk.free_space();

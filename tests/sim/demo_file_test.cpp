@@ -1,12 +1,14 @@
-// The demo file (app/demo_file) and the files a demo session keeps in
-// memory (core/memory_files).
+// The demo file (app/demo_file), the files it starts from, and the files a
+// demo's game runs on in memory (core/memory_files).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ DemoEvent key(uint8_t type, uint16_t sym) { return DemoEvent{type, 0, sym, 0, 0}
 Demo sample_demo(void)
 {
     Demo d;
-    d.files = {{"maps/room0_0.bin", true, 0x1122334455667788ull}, {"objects.bin", false, 0}};
+    d.files = {{"maps/room0_0.bin", std::string(ROOM_FILE_SIZE, '\3')}, {"maps/room-1_2.bin", ""},
+               {"objects.bin", std::string(OBJECT_RECORD_SIZE, '\7')}};
     for (uint32_t f = 0; f < 125; f++) {
         if (f == 3) {
             d.events.push_back(key(SDL_KEYDOWN, SDLK_LEFT));
@@ -52,8 +55,7 @@ void expect_same(const Demo &a, const Demo &b)
     ASSERT_EQ(a.files.size(), b.files.size());
     for (size_t i = 0; i < a.files.size(); i++) {
         EXPECT_EQ(a.files[i].name, b.files[i].name);
-        EXPECT_EQ(a.files[i].present, b.files[i].present);
-        EXPECT_EQ(a.files[i].hash, b.files[i].hash);
+        EXPECT_EQ(a.files[i].bytes, b.files[i].bytes);
     }
     EXPECT_EQ(a.first_event, b.first_event);
     ASSERT_EQ(a.events.size(), b.events.size());
@@ -110,7 +112,8 @@ TEST(DemoFile, DamagedDemosAreRefusedWithTheirReason)
     } cases[] = {
         {"empty", "", "not a demo"},
         {"wrong magic", "QRNLDEMX" + good.substr(8), "not a demo"},
-        {"unknown version", with_u32(8, 2), "version 2 is not known"},
+        {"an older version", with_u32(8, 1), "demo version 1 is from an older game and holds no rooms: record it again"},
+        {"unknown version", with_u32(8, 3), "version 3 is not known"},
         {"cut short", good.substr(0, good.size() - 1), "truncated"},
         {"cut in the middle", good.substr(0, good.size() / 2), "truncated"},
         {"only a header", good.substr(0, 20), "truncated"},
@@ -130,9 +133,55 @@ TEST(DemoFile, DamagedDemosAreRefusedWithTheirReason)
     }
 }
 
+// A demo names only the files the game itself reads, each once and no
+// larger than the game reads it, so that playing it can never reach a file
+// elsewhere or hold more than a game would.
+TEST(DemoFile, HoldsOnlyGameFilesAtMostAsLargeAsTheGameReadsThem)
+{
+    const std::string room(ROOM_FILE_SIZE, '\1');
+    struct Case {
+        const char *what;
+        std::vector<DemoFile> files;
+        const char *reason;  // "" when the demo is good
+    } cases[] = {
+        {"no file at all", {}, ""},
+        {"rooms far out, an empty room, the largest save",
+         {{"maps/room-2147483648_2147483647.bin", room}, {"maps/room0_0.bin", ""},
+          {"objects.bin", std::string((size_t)MAX_SAVE_BYTES, '\2')}},
+         ""},
+        {"a path up", {{"maps/../objects.bin", ""}}, "file entry 0 is not a room or the save"},
+        {"a path elsewhere", {{"/etc/passwd", ""}}, "is not a room or the save"},
+        {"a room without its folder", {{"room0_0.bin", room}}, "is not a room or the save"},
+        {"a room name the game never writes", {{"maps/room00_0.bin", room}}, "is not a room or the save"},
+        {"a room name with a sign", {{"maps/room+1_0.bin", room}}, "is not a room or the save"},
+        {"a room beyond the coordinates", {{"maps/room2147483648_0.bin", room}}, "is not a room or the save"},
+        {"a temporary file", {{"maps/room0_0.bin.tmp", room}}, "is not a room or the save"},
+        {"a name with a NUL", {{std::string("objects.bin\0x", 13), ""}}, "is not a room or the save"},
+        {"a name with a newline", {{"maps/room0_0.bin\n", room}}, "is not a room or the save"},
+        // Refused without echoing it: its bytes never reach the terminal.
+        {"a name with terminal controls", {{"maps/\x1b]0;owned\x07\x1b[2J.bin", ""}}, "file entry 0 is not a room or the save"},
+        {"an empty name", {{"", ""}}, "is not a room or the save"},
+        {"a long room", {{"maps/room0_0.bin", room + "x"}}, "file entry 0 (maps/room0_0.bin) is larger than the game reads"},
+        {"a huge save", {{"objects.bin", std::string((size_t)MAX_SAVE_BYTES + 1, '\2')}}, "larger than the game reads"},
+        {"a room twice", {{"maps/room0_0.bin", room}, {"maps/room0_0.bin", ""}}, "file entry 1 (maps/room0_0.bin) is there twice"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Demo d = sample_demo(), back;
+        d.files = c.files;
+        std::string bytes = encode_demo(d), why;
+        bool ok = decode_demo((const unsigned char *)bytes.data(), bytes.size(), back, why);
+        EXPECT_EQ(ok, c.reason[0] == '\0') << why;
+        if (ok)
+            expect_same(d, back);
+        else
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
 class DemoFiles : public SimFileTest {
 protected:
-    void TearDown() override { keep_files_in_memory(false); }
+    void TearDown() override { stop_files_in_memory(); }
 };
 
 TEST_F(DemoFiles, ReadDemoNamesTheFileInOneLineAndCapsTheSize)
@@ -164,99 +213,110 @@ TEST_F(DemoFiles, ReadDemoNamesTheFileInOneLineAndCapsTheSize)
     }
 }
 
-TEST_F(DemoFiles, NamesTheFirstRoomOrSaveThatChanged)
+std::string room_bytes(int32_t x, int32_t y, uint8_t first_ground)
 {
     Room r;
-    clear_room(r, 0, 0);
-    write_file("maps/room0_0.bin", std::string((const char *)&r, sizeof r));
-    write_file("maps/room-1_2.bin", std::string((const char *)&r, sizeof r));
-    // Not read by the game: never part of a demo.
+    clear_room(r, x, y);
+    r.ground[0] = first_ground;
+    return std::string((const char *)&r, sizeof r);
+}
+
+// A recording starts from what the game reads: the rooms by the names the
+// game opens, cut to the bytes it reads, then the save. What the game would
+// not read is left out; what it could not read stops the recording, named.
+TEST_F(DemoFiles, ARecordingStartsFromTheRoomsAndTheSaveTheGameReads)
+{
+    const std::string room = room_bytes(0, 0, 4);
+    write_file("maps/room0_0.bin", room + "a tail the game never reads");
+    write_file("maps/room-1_2.bin", "");
     write_file("maps/notes.txt", "x");
     write_file("maps/room0_0.bin.tmp", "x");
     write_file("maps/room00_0.bin", "x");
-    const std::vector<DemoFileHash> recorded = hash_game_files();
-    ASSERT_EQ(recorded.size(), 3u);
-    EXPECT_EQ(recorded[0].name, "maps/room-1_2.bin");
-    EXPECT_EQ(recorded[2].name, "objects.bin");
-    EXPECT_FALSE(recorded[2].present);
+    ASSERT_EQ(symlink("nowhere", "maps/room5_5.bin"), 0);  // the game finds no room there either
+    write_file("objects.bin", "save");
+    std::vector<DemoFile> files;
+    std::string why;
+    ASSERT_TRUE(read_game_files(files, why)) << why;
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].name, "maps/room-1_2.bin");
+    EXPECT_EQ(files[0].bytes, "");
+    EXPECT_EQ(files[1].name, "maps/room0_0.bin");
+    EXPECT_EQ(files[1].bytes, room);
+    EXPECT_EQ(files[2].name, "objects.bin");
+    EXPECT_EQ(files[2].bytes, "save");
 
     struct Case {
         const char *what;
         std::function<void()> change, undo;
-        const char *differs;
+        const char *why;
     } cases[] = {
-        {"nothing", [] {}, [] {}, ""},
-        {"a room's byte", [&] { write_file("maps/room0_0.bin", std::string(sizeof r, '\1')); },
-         [&] { write_file("maps/room0_0.bin", std::string((const char *)&r, sizeof r)); }, "maps/room0_0.bin"},
-        {"a room gone", [] { unlink("maps/room-1_2.bin"); },
-         [&] { write_file("maps/room-1_2.bin", std::string((const char *)&r, sizeof r)); }, "maps/room-1_2.bin"},
-        {"a new room", [] { write_file("maps/room5_5.bin", "x"); }, [] { unlink("maps/room5_5.bin"); },
-         "maps/room5_5.bin"},
-        {"a save", [] { write_file("objects.bin", ""); }, [] { unlink("objects.bin"); }, "objects.bin"},
+        {"a folder as a room", [] { mkdir("maps/room1_0.bin", 0755); }, [] { rmdir("maps/room1_0.bin"); },
+         "maps/room1_0.bin: not a regular file"},
+        {"a pipe as the save", [] { unlink("objects.bin"), mkfifo("objects.bin", 0644); },
+         [] { unlink("objects.bin"); }, "objects.bin: not a regular file"},
+        {"a room the game would not read", [] { write_file("maps/room1_0.bin", std::string(MAX_ROOM_FILE_BYTES + 1, 0)); },
+         [] { unlink("maps/room1_0.bin"); }, "maps/room1_0.bin: larger than 64 KiB"},
+        {"a save over 1 MiB", [] { write_file("objects.bin", std::string((size_t)MAX_SAVE_BYTES + 1, 'x')); },
+         [] { unlink("objects.bin"); }, "objects.bin: larger than 1 MiB"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
-        EXPECT_EQ(first_differing_file(recorded, hash_game_files()), c.differs);
+        why.clear();
+        EXPECT_FALSE(read_game_files(files, why));
+        EXPECT_EQ(why, c.why);
         c.undo();
     }
+    ASSERT_TRUE(read_game_files(files, why)) << why;
+    EXPECT_EQ(files.back().name, "maps/room0_0.bin") << "no save: none in the demo";
 }
 
-// A name in a demo's list of files reaches the terminal escaped.
-TEST_F(DemoFiles, ANameFromTheDemoIsShownWithItsControlBytesEscaped)
+// While a demo plays, the game reads and writes only the demo's files: a
+// room the demo does not hold is absent even where the folder has one, and
+// the folder is never touched. A save shows what the recording showed
+// until the player takes the game over; then it says it stays in memory.
+TEST_F(DemoFiles, ADemosGameRunsOnItsOwnFilesInMemory)
 {
-    Demo d = sample_demo();
-    d.files = {{"maps/\x1b]0;owned\x07\x1b[2J.bin", true, 1}};
-    write_file("names.demo", encode_demo(d));
-    const char *args[] = {"quarnel", "--play", "names.demo"};
-    ASSERT_EQ(demo_options(3, (char **)args), 0);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(demo_begin(), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "names.demo: maps/\\x1b]0;owned\\x07\\x1b[2J.bin differs from the one it was recorded with "
-              "(the rooms or the save changed: re-record the demo)\n");
-    demo_stop();
-}
+    write_file("maps/room0_0.bin", room_bytes(0, 0, 5));
+    write_file("maps/room1_0.bin", room_bytes(1, 0, 5));
+    write_file("objects.bin", std::string(OBJECT_RECORD_SIZE * 2, '\xff'));
+    const std::map<std::string, std::string> folder = folder_contents(".");
 
-TEST_F(DemoFiles, KeptFilesReadBackWhileTheFolderStaysAsItWas)
-{
-    Room on_disk;
-    clear_room(on_disk, 0, 0);
-    on_disk.ground[0] = 5;
-    std::string disk_bytes((const char *)&on_disk, sizeof on_disk);
-    write_file("maps/room0_0.bin", disk_bytes);
-
-    keep_files_in_memory(true);
+    start_files_in_memory({{"maps/room0_0.bin", room_bytes(0, 0, 9)}}, demo_may_carry);
     long writes = kept_file_writes();
-    // The game saves the room and the game as it does in play.
-    game_started = true;
-    clear_room(current_room, 0, 0);
-    current_room.ground[0] = 9;
-    save_room();
-    ASSERT_EQ(start_new_game(), 0);
-    ASSERT_EQ(save_game(), 0);
-    size_t records = objects.size();
-    EXPECT_EQ(kept_file_writes(), writes + 2);
-
-    EXPECT_EQ(read_file("maps/room0_0.bin"), disk_bytes);
-    EXPECT_FALSE(file_exists("objects.bin"));
-    EXPECT_FALSE(file_exists("maps/room0_0.bin.demo-scratch"));
-    EXPECT_FALSE(file_exists("objects.bin.demo-scratch"));
     Room back;
     ASSERT_EQ(read_room(back, 0, 0), 0);
     EXPECT_EQ(back.ground[0], 9);
-    objects.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read_room(back, 1, 0), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to load map: maps/room1_0.bin\n");
+    EXPECT_FALSE(room_file_unreadable(1, 0)) << "an absent room, to be written when left";
     testing::internal::CaptureStdout();
-    ASSERT_EQ(load_objects(), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Loading objects from savegame"), std::string::npos);
-    EXPECT_EQ(objects.size(), records);
+    ASSERT_EQ(start_saved_game(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("no save game found"), std::string::npos);
 
-    // Off: the kept files are forgotten, the folder is read and written.
-    keep_files_in_memory(false);
+    // The game saves the room and the game as it does in play.
+    current_room.ground[1] = 7;
+    ASSERT_EQ(save_room(), 0);
+    ASSERT_EQ(save_game(), 0);
+    EXPECT_STREQ(message_text, "game saved");
+    files_in_memory_stand_for_disk(false);  // Escape: the player has the game
+    ASSERT_EQ(save_game(), 0);
+    EXPECT_STREQ(message_text, "not saved  demo");
+    EXPECT_EQ(kept_file_writes(), writes + 3);
+    ASSERT_EQ(read_room(back, 0, 0), 0);
+    EXPECT_EQ(back.ground[1], 7);
+    ASSERT_NE(file_in_memory(SAVE_FILE_NAME), nullptr);
+    EXPECT_EQ(file_in_memory(SAVE_FILE_NAME)->size(), objects.size() * OBJECT_RECORD_SIZE);
+    EXPECT_EQ(folder_contents("."), folder);
+
+    // Off: the files in memory are forgotten, the folder is read and written.
+    stop_files_in_memory();
     ASSERT_EQ(read_room(back, 0, 0), 0);
     EXPECT_EQ(back.ground[0], 5);
-    ASSERT_EQ(write_file_safely("objects.bin", "abc", 3), 0);
-    EXPECT_EQ(read_file("objects.bin"), "abc");
+    ASSERT_EQ(save_game(), 0);
+    EXPECT_STREQ(message_text, "game saved");
+    EXPECT_EQ(read_file("objects.bin").size(), objects.size() * OBJECT_RECORD_SIZE);
 }
 
 } // namespace

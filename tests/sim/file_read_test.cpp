@@ -20,7 +20,7 @@ const size_t LIMIT = 1024;
 
 class FileRead : public SimFileTest {
 protected:
-    void TearDown() override { keep_files_in_memory(false); }
+    void TearDown() override { stop_files_in_memory(); }
 };
 
 std::string read_as_string(const char *path, int &failure)
@@ -94,7 +94,7 @@ TEST_F(FileRead, AFileThePlayerMayNotReadIsPermissionDenied)
 TEST_F(FileRead, AFileKeptInMemoryIsReadBeforeTheOneOnDisk)
 {
     write_file("objects.bin", "on disk");
-    keep_files_in_memory(true);
+    start_files_in_memory({}, [](const std::string &) { return false; });
     ASSERT_EQ(keep_file("objects.bin", "kept", 4), 0);
     ASSERT_EQ(keep_file("maps/room0_0.bin", std::string(LIMIT + 1, 'k').data(), LIMIT + 1), 0);
     int failure = 1;
@@ -103,7 +103,7 @@ TEST_F(FileRead, AFileKeptInMemoryIsReadBeforeTheOneOnDisk)
     EXPECT_EQ(read_as_string("maps/room0_0.bin", failure), "");
     EXPECT_EQ(failure, READ_TOO_LARGE);
 
-    keep_files_in_memory(false);
+    stop_files_in_memory();
     EXPECT_EQ(read_as_string("objects.bin", failure), "on disk");
 }
 

@@ -392,8 +392,8 @@ TEST_F(SaveGameTest, FailedSaveKeepsTheOldFileAndTheList)
     EXPECT_EQ(save_game(), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to write to file objects.bin (savegame)\n");
     EXPECT_EQ(read_file("objects.bin"), old);
-    EXPECT_EQ(message_timer, 0.0f);
-    EXPECT_STREQ(message_text, "");
+    EXPECT_EQ(message_timer, MESSAGE_SECONDS);
+    EXPECT_STREQ(message_text, "save failed  in the way");
     EXPECT_EQ(list_bytes(objects), list_before);
 }
 

@@ -225,6 +225,7 @@ TEST_F(SafeSaveTest, FilesThePlayerMayNotWriteAreLeftAloneWithOneLine)
     ASSERT_EQ(chmod(SAVE_FILE_NAME, 0444), 0);
     ASSERT_EQ(chmod(ROOM_FILE, 0444), 0);
     EXPECT_EQ(press_f6(), BOTH_READ_ONLY);
+    EXPECT_STREQ(message_text, "save failed  read only");
     expect_old_files();
     EXPECT_EQ(mode_of(SAVE_FILE_NAME) & 07777, 0444u);
     EXPECT_EQ(mode_of(OBJECTS_TEMP), 0u);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
@@ -140,6 +141,23 @@ void put_f32(std::string &bytes, size_t offset, float value)
     uint32_t bits;
     memcpy(&bits, &value, 4);
     put_i32(bytes, offset, (int32_t)bits);
+}
+
+std::map<std::string, std::string> folder_contents(const std::string &dir)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) {
+        std::string name = e.path().string().substr(dir.size());
+        if (e.is_symlink())
+            contents[name] = "link to " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            contents[name] = "folder";
+        else if (e.is_regular_file())
+            contents[name] = "file " + std::to_string((unsigned)e.status().permissions()) + ": " + read_file(e.path());
+        else
+            contents[name] = "special";
+    }
+    return contents;
 }
 
 Shot burning_shot_at(float x, float y)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/world.h"
@@ -40,6 +41,10 @@ private:
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &bytes);
 bool file_exists(const std::string &path);
+// Every entry under dir (its path below dir) with what it is: a folder, a
+// link and where to, or a file with its mode and bytes. Two calls compare
+// equal when nothing in the folder changed.
+std::map<std::string, std::string> folder_contents(const std::string &dir);
 
 // Little-endian fields of a file's bytes, read and written at a byte offset
 // without going through the game's own structs.

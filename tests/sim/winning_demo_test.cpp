@@ -4,7 +4,8 @@
 // the world must end won. A changed rule of the simulation shows here as
 // the first checkpoint after the change.
 //
-// When the rooms or a rule change on purpose, record the demo again:
+// The demo holds the rooms it was recorded on, so it goes on replaying after
+// maps/ changes. When a rule changes on purpose, record the demo again:
 //   bash scripts/record_winning_demo.sh
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-const char RERECORD[] = "; if the rooms or a rule changed on purpose, run bash scripts/record_winning_demo.sh";
+const char RERECORD[] = "; if a rule changed on purpose, run bash scripts/record_winning_demo.sh";
 
 bool all_books_owned(void)
 {
@@ -41,12 +42,10 @@ protected:
 
 TEST_F(WinningDemo, ReplaysToTheWinThroughEveryCheckpoint)
 {
-    dir.copy_repo_folder("maps");
+    // In a folder with no rooms: the demo brings its own.
     Demo demo;
     std::string path = std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo";
     ASSERT_EQ(read_demo(path.c_str(), demo), 0);
-    std::string differs = first_differing_file(demo.files, hash_game_files());
-    ASSERT_EQ(differs, "") << "the demo was recorded with other rooms" << RERECORD;
 
     demo_start_playback(demo, DEMO_PLAY);
     uint32_t frames = demo.frames();

@@ -835,7 +835,7 @@ TEST_F(WinningRunTest, ScriptWinsTheGameFromStartUp)
     EXPECT_EQ(boss2.state, BOSS2_DEAD);
     EXPECT_EQ(boss4.state, BOSS4_DEAD);
     ASSERT_EQ(demo_end(), 0);
-    demo_stop();  // the folder is written again
+    demo_stop();
     Demo recorded;
     ASSERT_EQ(read_demo(demo_path.c_str(), recorded), 0);
     EXPECT_EQ(recorded.frames(), (uint32_t)run.frame);
