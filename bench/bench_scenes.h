@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "actors/boss.h"
+#include "actors/enemies.h"
 #include "actors/player.h"
 #include "actors/shots.h"
 #include "app/events.h"
@@ -205,22 +206,6 @@ inline size_t count_burning_blobs(void)
     return n;
 }
 
-inline size_t count_burning_shots(void)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < shots.size(); i++)
-        n += shots[i].burning ? 1 : 0;
-    return n;
-}
-
-inline size_t enemies_in_player_room(void)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < enemies.size(); i++)
-        n += in_player_room(enemies[i].x, enemies[i].y) ? 1 : 0;
-    return n;
-}
-
 // Builds scene id from nothing. False (with a line on stderr) when the
 // committed maps/ lacks a room the scene needs or the scene did not come out
 // as intended.
@@ -296,13 +281,13 @@ inline bool build_scene(SceneId id)
         player = keep;
         damage_numbers.clear();
         if (oil_blobs.size() != (size_t)OIL_BLOB_CAP || count_burning_blobs() != oil_blobs.size() ||
-            count_burning_shots() != 3 * oil_blobs.size() || boss_shots.size() != 26 ||
+            burning_shots() != 3 * oil_blobs.size() || boss_shots.size() != 26 ||
             boss4.health != 1.0f) {
             fprintf(stderr,
                     "oil scene: %zu blobs, %zu burning, %zu burning shots, %zu boss shots, "
                     "boss4 health %g\n",
-                    oil_blobs.size(), count_burning_blobs(), count_burning_shots(),
-                    boss_shots.size(), (double)boss4.health);
+                    oil_blobs.size(), count_burning_blobs(), burning_shots(), boss_shots.size(),
+                    (double)boss4.health);
             return false;
         }
         return true;

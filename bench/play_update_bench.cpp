@@ -89,7 +89,7 @@ void BM_play_update(benchmark::State &state, bench::SceneId id)
     const World start = world;
     const Session session_start = session;
     size_t enemies_at_start = enemies.size();
-    size_t in_room = bench::enemies_in_player_room();
+    size_t in_room = enemies_in_player_room();
     size_t shots_at_start = shots.size();
 
     // Wall time of every frame of the first windows, by place in the window:

@@ -229,6 +229,15 @@ void remove_dead_enemies(void)
     }
 }
 
+size_t enemies_in_player_room(void)
+{
+    RoomCoord here = room_of(player.x, player.y);
+    size_t n = 0;
+    for (const Enemy &e : enemies)
+        n += room_of(e.x, e.y) == here ? 1 : 0;
+    return n;
+}
+
 void animate_enemy(Enemy &e)
 {
     if (e.vx == 0.0f && e.vy == 0.0f) {

@@ -112,6 +112,14 @@ void update_damage_numbers(void)
     }
 }
 
+size_t burning_shots(void)
+{
+    size_t n = 0;
+    for (const Shot &s : shots)
+        n += s.burning ? 1 : 0;
+    return n;
+}
+
 void draw_shots(void)
 {
     glBindTexture(GL_TEXTURE_2D, tex_fire);

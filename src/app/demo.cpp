@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "actors/enemies.h"
+#include "actors/shots.h"
 #include "app/demo_target.h"
 #include "app/desktop.h"
 #include "app/events.h"
@@ -117,23 +119,6 @@ void drain_live_events(void)
         else if (mode == DEMO_PLAY && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
             hand_over();
     }
-}
-
-size_t burning_shots(void)
-{
-    size_t n = 0;
-    for (const Shot &s : shots)
-        n += s.burning ? 1 : 0;
-    return n;
-}
-
-size_t enemies_in_player_room(void)
-{
-    RoomCoord here = room_of(player.x, player.y);
-    size_t n = 0;
-    for (const Enemy &e : enemies)
-        n += room_of(e.x, e.y) == here ? 1 : 0;
-    return n;
 }
 
 double percentile(const std::vector<double> &sorted, double p)

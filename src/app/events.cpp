@@ -4,6 +4,7 @@
 
 #include "app/demo.h"
 #include "app/desktop.h"
+#include "core/books.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "media/sounds.h"
@@ -46,11 +47,11 @@ int key_pressed(SDLKey key)
     switch (key) {
     case SDLK_RETURN: input.key_enter = true; break;
     case SDLK_ESCAPE: input.key_escape = true; break;
-    case SDLK_1: player.slot = 0; break;
-    case SDLK_2: player.slot = 1; break;
-    case SDLK_3: player.slot = 2; break;
-    case SDLK_4: player.slot = 3; break;
-    case SDLK_5: player.slot = 4; break;
+    case SDLK_1: player.slot = SLOT_FIRE; break;
+    case SDLK_2: player.slot = SLOT_SECOND_BOOK; break;
+    case SDLK_3: player.slot = SLOT_OIL; break;
+    case SDLK_4: player.slot = SLOT_SHIELD; break;
+    case SDLK_5: player.slot = SLOT_FIFTH_BOOK; break;
     case SDLK_z: start_casting(); break;
     case SDLK_UP: input.key_up = true; break;
     case SDLK_DOWN: input.key_down = true; break;

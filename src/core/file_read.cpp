@@ -9,8 +9,8 @@
 
 #include "core/memory_files.h"
 
-// Reads to the end, but stops one byte past limit: a file that grew beyond
-// its limit since fstat is as much too large as one that was already.
+// Reads to the end, but stops once past limit: a file that grew beyond its
+// limit since fstat is as much too large as one that was already.
 static int read_to_end(int fd, size_t limit, std::vector<unsigned char> &bytes)
 {
     unsigned char chunk[65536];
@@ -31,9 +31,10 @@ static int read_to_end(int fd, size_t limit, std::vector<unsigned char> &bytes)
 int read_whole_file(const char *path, size_t max_bytes, std::vector<unsigned char> &bytes)
 {
     bytes.clear();
+    errno = 0;
     int fd = open_kept(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno;
+        return errno != 0 ? errno : EIO;
     struct stat st;
     int result = 0;
     if (fstat(fd, &st) != 0)

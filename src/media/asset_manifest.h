@@ -24,7 +24,10 @@ inline Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
 inline Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
 
 // Where a picture or sound lies, relative to the working directory.
-inline std::string asset_path(const char *file) { return std::string("res/") + file; }
+inline std::string asset_path(const char *file)
+{
+    return std::string("res/") + file;
+}
 
 struct PictureAsset {
     const char *file;  // under res/

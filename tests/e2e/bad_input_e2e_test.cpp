@@ -24,30 +24,8 @@ namespace fs = std::filesystem;
 
 using E2eBadInput = E2eTest;
 
-const std::string START_LINES =
-    "Initialized SDL\n"
-    "Initialized SDL_Image\n"
-    "Initialized video\n"
-    "Loaded textures\n"
-    "Loaded music\n";
-
-const std::string LINES_BEFORE_TEXTURES =
-    "Initialized SDL\n"
-    "Initialized SDL_Image\n"
-    "Initialized video\n";
-
 // Where the message line is drawn: left of the status strip's bars.
 const PixelRect MESSAGE_AREA = {0, 452, 190, 476};
-
-int differing_pixels(const Picture &a, const Picture &b, const PixelRect &r)
-{
-    int n = 0;
-    for (int y = r.y0; y < r.y1 && y < a.height && y < b.height; y++)
-        for (int x = r.x0; x < r.x1 && x < a.width && x < b.width; x++)
-            if (a.at(x, y) != b.at(x, y))
-                n++;
-    return n;
-}
 
 std::string default_save_bytes()
 {
@@ -57,16 +35,6 @@ std::string default_save_bytes()
     std::string bytes((const char *)objects.data(), objects.size() * OBJECT_RECORD_SIZE);
     saved.swap(objects);
     return bytes;
-}
-
-bool wait_for_size(E2eTest &t, const std::string &relative, size_t size, int timeout_ms = 15000)
-{
-    for (int waited = 0; waited < timeout_ms; waited += 50) {
-        if (t.exists(relative) && t.read_file(relative).size() == size)
-            return true;
-        E2eTest::pause_ms(50);
-    }
-    return false;
 }
 
 bool wait_for_stderr(E2eTest &t, const std::string &text, int timeout_ms = 15000)
@@ -174,7 +142,7 @@ TEST_F(E2eBadInput, PipesWhereFilesShouldBeNeverHangTheGame)
                 ASSERT_TRUE(wait_for_stderr(*this, c.err));
                 pause_ms(300);
                 ASSERT_TRUE(screenshot(after, "after-f5"));
-                EXPECT_EQ(differing_pixels(before, after, PixelRect{0, 0, 640, 480}), 0)
+                EXPECT_EQ(before.count_differing(after, PixelRect{0, 0, 640, 480}), 0)
                     << "the title lost its picture";
             }
             tap("Escape");
@@ -209,8 +177,7 @@ TEST_F(E2eBadInput, SaveOfUnknownRecordsPlaysAndIsSavedWhole)
     pause_ms(400);
     key_up("Right");
     tap("F6");
-    EXPECT_TRUE(
-        wait_for_size(*this, "objects.bin", (DEFAULT_WORLD_RECORDS + 6) * OBJECT_RECORD_SIZE));
+    EXPECT_TRUE(wait_for_size("objects.bin", (DEFAULT_WORLD_RECORDS + 6) * OBJECT_RECORD_SIZE));
     EXPECT_TRUE(running());
     leave_with_escape(*this);
     EXPECT_EQ(stderr_text(), "");
@@ -234,7 +201,7 @@ TEST_F(E2eBadInput, MissingMapsFolder)
     launch_and_start_game(*this);
     ASSERT_TRUE(wait_for_stdout("Loaded objects\n"));
     tap("F6");
-    EXPECT_TRUE(wait_for_size(*this, "objects.bin", DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE));
+    EXPECT_TRUE(wait_for_size("objects.bin", DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE));
     EXPECT_TRUE(wait_for_stderr(*this, "Failed to save map.\n"));
     leave_with_escape(*this);
     EXPECT_EQ(stdout_text(), START_LINES +
@@ -299,7 +266,7 @@ TEST_F(E2eBadInput, FullDiskKeepsTheOldSave)
     pause_ms(300);
     Picture failed;
     ASSERT_TRUE(screenshot(failed, "after-failed-save"));
-    EXPECT_GT(differing_pixels(before, failed, MESSAGE_AREA), 20) << "\"save failed\" is not shown";
+    EXPECT_GT(before.count_differing(failed, MESSAGE_AREA), 20) << "\"save failed\" is not shown";
     EXPECT_EQ(read_file("objects.bin"), old_save);
     EXPECT_EQ(read_file("maps/room0_0.bin"), old_room);
     EXPECT_FALSE(exists("objects.bin.tmp"));
@@ -317,8 +284,8 @@ TEST_F(E2eBadInput, FullDiskKeepsTheOldSave)
     pause_ms(300);
     Picture saved;
     ASSERT_TRUE(screenshot(saved, "after-save"));
-    EXPECT_GT(differing_pixels(before, saved, MESSAGE_AREA), 20) << "\"game saved\" is not shown";
-    EXPECT_GT(differing_pixels(failed, saved, MESSAGE_AREA), 20) << "the same line for a failed save and a save";
+    EXPECT_GT(before.count_differing(saved, MESSAGE_AREA), 20) << "\"game saved\" is not shown";
+    EXPECT_GT(failed.count_differing(saved, MESSAGE_AREA), 20) << "the same line for a failed save and a save";
     leave_with_escape(*this);
     EXPECT_EQ(stderr_text(),
               "Failed to save map.\n"

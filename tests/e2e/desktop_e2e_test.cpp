@@ -10,13 +10,6 @@
 
 namespace {
 
-const std::string START_LINES =
-    "Initialized SDL\n"
-    "Initialized SDL_Image\n"
-    "Initialized video\n"
-    "Loaded textures\n"
-    "Loaded music\n";
-
 // A screen on which scale 2 fits, with room to spare around it.
 class E2eDesktop : public E2eTest {
 public:

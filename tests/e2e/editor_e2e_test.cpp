@@ -59,16 +59,6 @@ bool walk_until(E2eTest &t, const std::string &key, bool dark, int timeout_ms = 
     return reached;
 }
 
-bool wait_for_file(E2eTest &t, const std::string &relative, int timeout_ms = 20000)
-{
-    for (int waited = 0; waited < timeout_ms; waited += 50) {
-        if (t.exists(relative) && t.read_file(relative).size() == sizeof(Room))
-            return true;
-        E2eTest::pause_ms(50);
-    }
-    return false;
-}
-
 void start_new_game(E2eTest &t)
 {
     t.launch();
@@ -155,7 +145,8 @@ TEST_F(E2eEditor, ARoomWithoutAFileIsPaintedAndWrittenWhenLeft)
     mouse_move(600, 450);
     pause_ms(200);
     ASSERT_TRUE(walk_until(*this, "Left", false)) << "never got back to room (0, 0)";
-    ASSERT_TRUE(wait_for_file(*this, "maps/room1_0.bin")) << "leaving writes the new room";
+    ASSERT_TRUE(wait_for_size("maps/room1_0.bin", sizeof(Room), 20000))
+        << "leaving writes the new room";
 
     Room expected;
     memset(&expected, 0, sizeof expected);

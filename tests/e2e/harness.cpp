@@ -248,6 +248,18 @@ void E2eTest::use_objects_file(const std::string &source_path)
     fs::copy_file(source_path, path("objects.bin"), fs::copy_options::overwrite_existing);
 }
 
+bool E2eTest::wait_for_size(const std::string &relative, size_t size, int timeout_ms)
+{
+    long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        if (exists(relative) && read_file(relative).size() == size)
+            return true;
+        if (now_ms() >= deadline)
+            return false;
+        pause_ms(50);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The game process
 
@@ -424,10 +436,7 @@ bool E2eTest::wait_for_change(const Picture &before, Picture &after, int min_pix
     for (;;) {
         if (screenshot(after, "change") && after.width == before.width &&
             after.height == before.height) {
-            int differing = 0;
-            for (size_t i = 0; i + 3 < after.rgba.size(); i += 4)
-                differing += memcmp(&after.rgba[i], &before.rgba[i], 3) != 0;
-            if (differing > min_pixels)
+            if (after.count_differing(before) > min_pixels)
                 return true;
         }
         if (now_ms() >= deadline || !running())
@@ -580,6 +589,14 @@ void E2eTest::close_window()
     close_display(x);
     // libX11 stays loaded: unloading it would leave its exit handlers dangling.
 }
+
+const std::string LINES_BEFORE_TEXTURES =
+    "Initialized SDL\n"
+    "Initialized SDL_Image\n"
+    "Initialized video\n";
+const std::string START_LINES = LINES_BEFORE_TEXTURES +
+                                "Loaded textures\n"
+                                "Loaded music\n";
 
 std::string display_without_a_server()
 {

@@ -39,6 +39,9 @@ public:
     std::string read_file(const std::string &relative) const;
     // Starts the game with this saved game (a copy of a file, or bytes).
     void use_objects_file(const std::string &source_path);
+    // Waits until the file exists and holds exactly size bytes (the game
+    // writes a whole file at once).
+    bool wait_for_size(const std::string &relative, size_t size, int timeout_ms = 15000);
 
     // --- the game process -------------------------------------------------
     // Starts QUARNEL_BINARY with args in dir with DISPLAY and
@@ -110,6 +113,11 @@ private:
     std::vector<std::string> child_environment() const;
     void stop_xvfb();
 };
+
+// What the game prints on a start-up that reaches the title menu, and the
+// part of it before the pictures load.
+extern const std::string START_LINES;
+extern const std::string LINES_BEFORE_TEXTURES;
 
 // A display name (":N") with no X server behind it.
 std::string display_without_a_server();

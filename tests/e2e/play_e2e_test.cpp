@@ -11,13 +11,6 @@ namespace {
 
 using E2ePlay = E2eTest;
 
-const std::string START_LINES =
-    "Initialized SDL\n"
-    "Initialized SDL_Image\n"
-    "Initialized video\n"
-    "Loaded textures\n"
-    "Loaded music\n";
-
 // Room (0, 0): a floor walled all round, with an open doorway where the
 // north door lies.
 Room room_with_north_doorway()
@@ -27,26 +20,6 @@ Room room_with_north_doorway()
     r.solid[10] = r.solid[11] = 0;
     r.decor[3 * ROOM_COLS + 4] = 37;
     return r;
-}
-
-bool wait_for_size(E2eTest &t, const std::string &relative, size_t size, int timeout_ms = 10000)
-{
-    for (int waited = 0; waited < timeout_ms; waited += 50) {
-        if (t.exists(relative) && t.read_file(relative).size() == size)
-            return true;
-        E2eTest::pause_ms(50);
-    }
-    return false;
-}
-
-int differing_pixels(const Picture &a, const Picture &b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height && y < b.height; y++)
-        for (int x = 0; x < a.width && x < b.width; x++)
-            if (a.at(x, y) != b.at(x, y))
-                n++;
-    return n;
 }
 
 TEST_F(E2ePlay, NewGameIsSavedLeftAndContinued)
@@ -71,7 +44,7 @@ TEST_F(E2ePlay, NewGameIsSavedLeftAndContinued)
     ASSERT_TRUE(screenshot(play, "play"));
 
     tap("F6");
-    ASSERT_TRUE(wait_for_size(*this, "objects.bin", DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE))
+    ASSERT_TRUE(wait_for_size("objects.bin", DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE))
         << "F6 saves the game";
     // The room goes back byte for byte, its doorway closed while the 16
     // enemies of room (0, 0) live.
@@ -84,7 +57,7 @@ TEST_F(E2ePlay, NewGameIsSavedLeftAndContinued)
     ASSERT_TRUE(wait_for_change(play, back));
     pause_ms(300);
     ASSERT_TRUE(screenshot(back, "menu-again"));
-    EXPECT_LT(differing_pixels(menu, back), 50) << "the menu at rest, start game on top";
+    EXPECT_LT(menu.count_differing(back), 50) << "the menu at rest, start game on top";
     EXPECT_TRUE(running()) << "Escape in play only leaves for the menu";
     tap("Escape");
     EXPECT_EQ(wait_for_exit(), 0);
@@ -122,7 +95,7 @@ TEST_F(E2ePlay, InstructionsAndBackThenQuitFromTheRing)
     ASSERT_TRUE(wait_for_change(instructions, back, 640 * 480 / 4));
     pause_ms(300);
     ASSERT_TRUE(screenshot(back, "menu-again"));
-    EXPECT_LT(differing_pixels(menu, back), 50);
+    EXPECT_LT(menu.count_differing(back), 50);
     EXPECT_TRUE(running());
     // Two turns to the right bring "quit" to the top.
     tap("Right");

@@ -20,18 +20,6 @@ namespace {
 
 using E2eStartup = E2eTest;
 
-const char *const ALL_START_LINES =
-    "Initialized SDL\n"
-    "Initialized SDL_Image\n"
-    "Initialized video\n"
-    "Loaded textures\n"
-    "Loaded music\n";
-
-const char *const LINES_BEFORE_TEXTURES =
-    "Initialized SDL\n"
-    "Initialized SDL_Image\n"
-    "Initialized video\n";
-
 // Starts the game, checks the title screen and leaves with Escape.
 void start_and_quit_with_escape(E2eTest &t)
 {
@@ -48,7 +36,7 @@ void start_and_quit_with_escape(E2eTest &t)
 
     t.tap("Escape");
     EXPECT_EQ(t.wait_for_exit(), 0);
-    EXPECT_EQ(t.stdout_text(), ALL_START_LINES);
+    EXPECT_EQ(t.stdout_text(), START_LINES);
     EXPECT_EQ(t.stderr_text(), "");
 }
 
@@ -71,7 +59,7 @@ TEST_F(E2eStartup, MissingSoundsDoNotStopStartUp)
     EXPECT_TRUE(wait_for_change(before, after)) << "the ring did not turn on Right";
     tap("Escape");
     EXPECT_EQ(wait_for_exit(), 0);
-    EXPECT_EQ(stdout_text(), ALL_START_LINES);
+    EXPECT_EQ(stdout_text(), START_LINES);
     EXPECT_EQ(stderr_text(), "");
 }
 
@@ -110,7 +98,7 @@ TEST_F(E2eStartup, ClosingTheWindowEndsTheGameCleanly)
     ASSERT_TRUE(wait_for_window());
     close_window();
     EXPECT_EQ(wait_for_exit(), 0);
-    EXPECT_EQ(stdout_text(), ALL_START_LINES);
+    EXPECT_EQ(stdout_text(), START_LINES);
     EXPECT_EQ(stderr_text(), "");
 }
 

@@ -48,6 +48,18 @@ int Picture::count_lit(const PixelRect &rect) const
     return area - count(rect, Rgba{0, 0, 0, 0});
 }
 
+int Picture::count_differing(const Picture &other, const PixelRect &rect) const
+{
+    int n = 0;
+    for (int y = std::max(rect.y0, 0); y < std::min({rect.y1, height, other.height}); y++) {
+        for (int x = std::max(rect.x0, 0); x < std::min({rect.x1, width, other.width}); x++) {
+            Rgba a = at(x, y), b = other.at(x, y);
+            n += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    }
+    return n;
+}
+
 void Picture::sample_linear(float s, float t, float out[4]) const
 {
     // Texel centres sit at (i + 0.5) / size; the four nearest are blended

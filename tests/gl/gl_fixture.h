@@ -36,6 +36,13 @@ struct Picture {
     int count(const PixelRect &rect, Rgba colour, int tolerance = 0, bool check_alpha = false) const;
     // Pixels inside rect that are not pure black (alpha ignored).
     int count_lit(const PixelRect &rect) const;
+    // Pixels inside rect (clipped to both pictures), or anywhere both cover,
+    // whose colour differs from other's at the same place (alpha ignored).
+    int count_differing(const Picture &other, const PixelRect &rect) const;
+    int count_differing(const Picture &other) const
+    {
+        return count_differing(other, PixelRect{0, 0, width, height});
+    }
     // What GL_LINEAR with GL_CLAMP_TO_EDGE returns for texture coordinates
     // (s, t), t = 0 at the top row; channels as floats 0..255.
     void sample_linear(float s, float t, float out[4]) const;

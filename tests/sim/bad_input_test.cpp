@@ -32,26 +32,6 @@ const size_t REC = OBJECT_RECORD_SIZE;
 const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 const float INFINITE = std::numeric_limits<float>::infinity();
 
-void put_i32(std::string &b, size_t off, int32_t v)
-{
-    for (int k = 0; k < 4; k++)
-        b[off + k] = (char)(((uint32_t)v >> (8 * k)) & 0xff);
-}
-
-void put_f32(std::string &b, size_t off, float f)
-{
-    uint32_t bits;
-    memcpy(&bits, &f, 4);
-    put_i32(b, off, (int32_t)bits);
-}
-
-int32_t get_i32(const std::string &b, size_t off)
-{
-    int32_t v;
-    memcpy(&v, b.data() + off, 4);
-    return v;
-}
-
 std::string default_save(void)
 {
     std::vector<ObjectRecord> saved;
@@ -246,11 +226,7 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
              return b;
          },
          {LOADING_SAVE}, DEFAULT_WORLD_RECORDS,
-         [](const std::string &file) {
-             float h;
-             memcpy(&h, file.data() + 2 * REC + 20, 4);
-             EXPECT_EQ(h, 1.0f);
-         }},
+         [](const std::string &file) { EXPECT_EQ(get_f32(file, 2 * REC + 20), 1.0f); }},
         {"coordinates at the int32 limits",
          [] {
              std::string b = default_save();

@@ -96,8 +96,7 @@ TEST(DemoFile, DamagedDemosAreRefusedWithTheirReason)
     const std::string good = encode_demo(sample_demo());
     auto with_u32 = [&](size_t at, uint32_t v) {
         std::string s = good;
-        for (int i = 0; i < 4; i++)
-            s[at + (size_t)i] = (char)(v >> (8 * i));
+        put_i32(s, at, (int32_t)v);
         return s;
     };
     // The first frame's event count sits right after the file list.

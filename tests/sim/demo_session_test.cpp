@@ -30,15 +30,6 @@ std::string room_bytes(int32_t x, int32_t y, uint8_t solid)
     return std::string((const char *)&r, sizeof r);
 }
 
-void push_key(Uint8 type, SDLKey sym)
-{
-    SDL_Event e = {};
-    e.type = e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    ASSERT_EQ(SDL_PushEvent(&e), 0) << SDL_GetError();
-}
-
 // One frame of the game's loop, as main runs it.
 void frame(void)
 {
@@ -49,9 +40,9 @@ void frame(void)
 
 void tap(SDLKey sym)
 {
-    push_key(SDL_KEYDOWN, sym);
+    SimEventTest::push_key(SDL_KEYDOWN, sym);
     frame();
-    push_key(SDL_KEYUP, sym);
+    SimEventTest::push_key(SDL_KEYUP, sym);
     frame();
 }
 

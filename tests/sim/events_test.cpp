@@ -12,16 +12,6 @@
 
 class Events : public SimEventTest {
 protected:
-    static void push_key(Uint8 type, SDLKey sym)
-    {
-        SDL_Event e = {};
-        e.type = type;
-        e.key.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        ASSERT_EQ(SDL_PushEvent(&e), 0);
-    }
-
     static void push_button(Uint8 type, Uint8 which, Uint16 x, Uint16 y)
     {
         SDL_Event e = {};
@@ -30,7 +20,7 @@ protected:
         e.button.button = which;
         e.button.x = x;
         e.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&e), 0);
+        push(e);
     }
 };
 

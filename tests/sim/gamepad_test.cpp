@@ -31,7 +31,6 @@ protected:
         set_sound_muted(false);
     }
 
-    static void push(const SDL_Event &e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event *>(&e)), 0); }
     static void hat(Uint8 value, Uint8 which = 0)
     {
         SDL_Event e = {};
@@ -55,14 +54,6 @@ protected:
         e.jbutton.which = which;
         e.jbutton.button = number;
         e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-        push(e);
-    }
-    static void key(SDLKey sym)
-    {
-        SDL_Event e = {};
-        e.type = e.key.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = sym;
         push(e);
     }
     // left, right, up, down as a string such as "L.U." for checking at a glance
@@ -195,7 +186,7 @@ TEST_F(GamepadFiles, MuteTogglesTheSoundSaysSoInPlayAndIsRemembered)
     write_file("settings.txt", "scale = 3\npad_cast = 9\n");
     load_settings();
     screen_mode = MODE_PLAY;
-    key(SDLK_m);
+    push_key(SDL_KEYDOWN, SDLK_m);
     ASSERT_EQ(handle_events(), 0);
     EXPECT_TRUE(sound_muted);
     EXPECT_STREQ(message_text, "sound off");
@@ -209,7 +200,7 @@ TEST_F(GamepadFiles, MuteTogglesTheSoundSaysSoInPlayAndIsRemembered)
     screen_mode = MODE_MENU;
     message_text[0] = '\0';
     message_timer = 0.0f;
-    key(SDLK_m);
+    push_key(SDL_KEYDOWN, SDLK_m);
     ASSERT_EQ(handle_events(), 0);
     EXPECT_FALSE(sound_muted);
     EXPECT_STREQ(message_text, "");

@@ -19,7 +19,6 @@
 #include "core/session.h"
 #include "core/world.h"
 #include "game/play_update.h"
-#include "game/start_game.h"
 #include "human_bot.h"
 #include "sim_fixture.h"
 #include "world/room.h"
@@ -208,10 +207,7 @@ void print_run(const char *title, const BotRun &run)
         printf("[human bot]   last doing: %s\n", run.last_doing.c_str());
 }
 
-class HumanBotTest : public SimTest {
-protected:
-    ScratchDir dir{false};
-};
+using HumanBotTest = SimNewGameTest;
 
 const int GAME_FRAMES = 60 * 60 * 15;
 
@@ -220,10 +216,7 @@ const int GAME_FRAMES = 60 * 60 * 15;
 TEST_F(HumanBotTest, WinsANewGameWhateverTheFirstReaction)
 {
     for (int delay : {0, 4, 8}) {
-        reset_game_globals();
-        dir.copy_repo_folder("maps");
-        ASSERT_EQ(start_new_game(), 0);
-        screen_mode = MODE_PLAY;
+        ASSERT_NO_FATAL_FAILURE(start_new_game_in_play());
         BotRun run = play_bot_game(delay, GAME_FRAMES);
         char title[64];
         snprintf(title, sizeof title, "first decision at frame %d", delay);

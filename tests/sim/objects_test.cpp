@@ -22,34 +22,6 @@ namespace {
 // The test reads the file with its own offsets, not through ObjectRecord.
 const size_t REC = 256;
 
-int32_t le_i32(const std::string &b, size_t off)
-{
-    uint32_t v = (uint32_t)(uint8_t)b[off] | (uint32_t)(uint8_t)b[off + 1] << 8 |
-                 (uint32_t)(uint8_t)b[off + 2] << 16 | (uint32_t)(uint8_t)b[off + 3] << 24;
-    return (int32_t)v;
-}
-
-float le_f32(const std::string &b, size_t off)
-{
-    uint32_t bits = (uint32_t)le_i32(b, off);
-    float f;
-    memcpy(&f, &bits, 4);
-    return f;
-}
-
-void put_i32(std::string &b, size_t off, int32_t v)
-{
-    for (int k = 0; k < 4; k++)
-        b[off + k] = (char)(((uint32_t)v >> (8 * k)) & 0xff);
-}
-
-void put_f32(std::string &b, size_t off, float f)
-{
-    uint32_t bits;
-    memcpy(&bits, &f, 4);
-    put_i32(b, off, (int32_t)bits);
-}
-
 std::string record_bytes(int32_t type, int32_t x, int32_t y, float health, uint8_t alive)
 {
     std::string b(REC, '\0');
@@ -323,31 +295,31 @@ TEST_F(SaveGameTest, WritesTheLiveWorldIntoTheRecords)
     EXPECT_FALSE(file_exists("objects.bin.tmp"));
 
     // player
-    EXPECT_EQ(le_i32(b, 0), OBJECT_PLAYER);
-    EXPECT_EQ(le_i32(b, 4), 100);
-    EXPECT_EQ(le_i32(b, 8), 0);
-    EXPECT_EQ(le_f32(b, 20), 0.625f);
+    EXPECT_EQ(get_i32(b, 0), OBJECT_PLAYER);
+    EXPECT_EQ(get_i32(b, 4), 100);
+    EXPECT_EQ(get_i32(b, 8), 0);
+    EXPECT_EQ(get_f32(b, 20), 0.625f);
     EXPECT_EQ((uint8_t)b[24], 1);
     // progress: slot k in byte k of extra
     const uint8_t owned[5] = {1, 0, 1, 0, 1};
     for (int k = 0; k < 5; k++)
         EXPECT_EQ((uint8_t)b[REC + 25 + k], owned[k]) << k;
     // boss1 at record 2, boss4 at 3, boss2 at 4
-    EXPECT_EQ(le_i32(b, 2 * REC + 4), -575);
-    EXPECT_EQ(le_f32(b, 2 * REC + 20), 0.0f);
+    EXPECT_EQ(get_i32(b, 2 * REC + 4), -575);
+    EXPECT_EQ(get_f32(b, 2 * REC + 20), 0.0f);
     EXPECT_EQ((uint8_t)b[2 * REC + 25], BOSS1_DEAD);
     EXPECT_EQ((uint8_t)b[3 * REC + 25], 4);
-    EXPECT_EQ(le_i32(b, 4 * REC + 8), -700);
+    EXPECT_EQ(get_i32(b, 4 * REC + 8), -700);
     // fence untouched, reserved bytes kept
-    EXPECT_EQ(le_i32(b, 5 * REC + 4), 880);
+    EXPECT_EQ(get_i32(b, 5 * REC + 4), 880);
     EXPECT_EQ((uint8_t)b[5 * REC + 30 + 100], 0x5a);
     EXPECT_EQ((uint8_t)b[7 * REC + 12 + 3], 0x11);
     // enemies 6 (dead, position as before) and 7 (moved)
     EXPECT_EQ((uint8_t)b[6 * REC + 24], 0);
-    EXPECT_EQ(le_i32(b, 6 * REC + 4), 30);
-    EXPECT_EQ(le_i32(b, 7 * REC + 4), 12);
-    EXPECT_EQ(le_i32(b, 7 * REC + 8), -3);
-    EXPECT_EQ(le_f32(b, 7 * REC + 20), 0.25f);
+    EXPECT_EQ(get_i32(b, 6 * REC + 4), 30);
+    EXPECT_EQ(get_i32(b, 7 * REC + 4), 12);
+    EXPECT_EQ(get_i32(b, 7 * REC + 8), -3);
+    EXPECT_EQ(get_f32(b, 7 * REC + 20), 0.25f);
     EXPECT_EQ((uint8_t)b[7 * REC + 24], 1);
 
     // The list in memory is what was written.

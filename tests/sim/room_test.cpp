@@ -13,13 +13,6 @@
 
 namespace {
 
-int32_t le_i32(const std::string &b, size_t off)
-{
-    uint32_t v = (uint32_t)(uint8_t)b[off] | (uint32_t)(uint8_t)b[off + 1] << 8 |
-                 (uint32_t)(uint8_t)b[off + 2] << 16 | (uint32_t)(uint8_t)b[off + 3] << 24;
-    return (int32_t)v;
-}
-
 int cell(int col, int row) { return row * ROOM_COLS + col; }
 
 // A room file as the tools would write it: 788 bytes, coordinates at 780/784.
@@ -31,10 +24,8 @@ std::string room_bytes(int32_t x, int32_t y, uint8_t fill_ground = 2)
         b[260 + i] = (char)(i % 5);
         b[520 + i] = (char)(i % 3 == 0);
     }
-    for (int k = 0; k < 4; k++) {
-        b[780 + k] = (char)(((uint32_t)x >> (8 * k)) & 0xff);
-        b[784 + k] = (char)(((uint32_t)y >> (8 * k)) & 0xff);
-    }
+    put_i32(b, 780, x);
+    put_i32(b, 784, y);
     return b;
 }
 
@@ -92,8 +83,8 @@ TEST_F(RoomFileTest, SaveWritesTheRecordAndReadBringsItBack)
         ASSERT_EQ((uint8_t)b[260 + i], i % 11 + 16) << i;
         ASSERT_EQ((uint8_t)b[520 + i], i % 2) << i;
     }
-    EXPECT_EQ(le_i32(b, 780), -2);
-    EXPECT_EQ(le_i32(b, 784), -5);
+    EXPECT_EQ(get_i32(b, 780), -2);
+    EXPECT_EQ(get_i32(b, 784), -5);
     EXPECT_FALSE(file_exists("maps/room-2_-5.bin.tmp"));
 
     Room back;
@@ -113,8 +104,8 @@ TEST_F(RoomFileTest, StoredCoordinatesAreReplacedByTheName)
     save_room();
     std::string b = read_file("maps/room3_4.bin");
     ASSERT_EQ(b.size(), 788u);
-    EXPECT_EQ(le_i32(b, 780), 3);
-    EXPECT_EQ(le_i32(b, 784), 4);
+    EXPECT_EQ(get_i32(b, 780), 3);
+    EXPECT_EQ(get_i32(b, 784), 4);
     EXPECT_FALSE(file_exists("maps/room5_7.bin"));
 }
 

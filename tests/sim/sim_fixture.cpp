@@ -15,6 +15,7 @@
 
 #include "core/session.h"
 #include "core/world.h"
+#include "game/start_game.h"
 #include "media/sounds.h"
 #include "screens/menu.h"
 
@@ -113,6 +114,35 @@ bool file_exists(const std::string &path)
     return stat(path.c_str(), &st) == 0;
 }
 
+int32_t get_i32(const std::string &bytes, size_t offset)
+{
+    uint32_t v = 0;
+    for (int k = 0; k < 4; k++)
+        v |= (uint32_t)(uint8_t)bytes[offset + k] << (8 * k);
+    return (int32_t)v;
+}
+
+float get_f32(const std::string &bytes, size_t offset)
+{
+    uint32_t bits = (uint32_t)get_i32(bytes, offset);
+    float f;
+    memcpy(&f, &bits, 4);
+    return f;
+}
+
+void put_i32(std::string &bytes, size_t offset, int32_t value)
+{
+    for (int k = 0; k < 4; k++)
+        bytes[offset + k] = (char)(((uint32_t)value >> (8 * k)) & 0xff);
+}
+
+void put_f32(std::string &bytes, size_t offset, float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, 4);
+    put_i32(bytes, offset, (int32_t)bits);
+}
+
 std::map<std::string, std::string> folder_contents(const std::string &dir)
 {
     std::map<std::string, std::string> contents;
@@ -206,4 +236,34 @@ void SimEventTest::SetUp()
     SDL_Event drain;
     while (SDL_PollEvent(&drain) == 1) {
     }
+}
+
+void SimEventTest::push(const SDL_Event &event)
+{
+    SDL_Event copy = event;
+    if (SDL_PushEvent(&copy) != 0)
+        ADD_FAILURE() << "SDL_PushEvent: " << SDL_GetError();
+}
+
+void SimEventTest::push_key(Uint8 type, SDLKey sym)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    push(e);
+}
+
+void SimNewGameTest::SetUp()
+{
+    start_new_game_in_play();
+}
+
+void SimNewGameTest::start_new_game_in_play(void)
+{
+    reset_game_globals();
+    dir.copy_repo_folder("maps");
+    ASSERT_EQ(start_new_game(), 0);
+    screen_mode = MODE_PLAY;
 }

@@ -1,8 +1,11 @@
 // Shared set-up for simulation tests: every global back to its start-up
 // value, and an optional scratch working directory for file tests.
 #pragma once
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +46,13 @@ bool file_exists(const std::string &path);
 // equal when nothing in the folder changed.
 std::map<std::string, std::string> folder_contents(const std::string &dir);
 
+// Little-endian fields of a file's bytes, read and written at a byte offset
+// without going through the game's own structs.
+int32_t get_i32(const std::string &bytes, size_t offset);
+float get_f32(const std::string &bytes, size_t offset);
+void put_i32(std::string &bytes, size_t offset, int32_t value);
+void put_f32(std::string &bytes, size_t offset, float value);
+
 // Runs body in a forked child that is not root: as the user nobody when
 // this process is root (the working directory and the folders in it are
 // handed to nobody first; files stay whose they are), else as this user. The child's standard error goes to err_path.
@@ -63,10 +73,28 @@ protected:
 // driver, so that they reach handle_events as a player's would. The queue
 // starts empty in every test.
 class SimEventTest : public SimTest {
+public:
+    // Queues an event, or a key pressed (SDL_KEYDOWN) or let go (SDL_KEYUP);
+    // a full queue fails the test.
+    static void push(const SDL_Event &event);
+    static void push_key(Uint8 type, SDLKey sym);
+
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
+};
+
+// A SimTest in play on a new game of the shipped rooms, in its own scratch
+// working directory.
+class SimNewGameTest : public SimTest {
+protected:
+    void SetUp() override;
+    // Every global back to start-up, the shipped rooms copied afresh and a
+    // new game started, in play.
+    void start_new_game_in_play(void);
+
+    ScratchDir dir{false};
 };
 
 // A SimTest that runs in its own scratch working directory.

@@ -153,10 +153,8 @@ TEST_F(TransitionFileTest, MissingRoomIsEnteredEmptyAndWrittenWhenLeft)
     testing::internal::GetCapturedStderr();
     std::string made = read_file("maps/room0_-1.bin");
     ASSERT_EQ(made.size(), 788u);
-    int32_t xy[2];
-    memcpy(xy, made.data() + 780, sizeof xy);
-    EXPECT_EQ(xy[0], 0);
-    EXPECT_EQ(xy[1], -1);
+    EXPECT_EQ(get_i32(made, 780), 0);
+    EXPECT_EQ(get_i32(made, 784), -1);
     EXPECT_EQ(made.substr(0, 780), std::string(780, '\0'));
     EXPECT_EQ(current_room.x, -1);
     EXPECT_EQ(current_room.y, -1);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "actors/boss.h"
+#include "actors/enemies.h"
 #include "actors/pickups.h"
 #include "app/demo.h"
 #include "app/events.h"
@@ -117,21 +118,10 @@ struct ScriptRun {
 
     bool going() const { return failure.empty() && !won; }
 
-    static void push_key(Uint8 type, SDLKey sym)
-    {
-        SDL_Event e = {};
-        e.type = type;
-        e.key.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        if (SDL_PushEvent(&e) != 0)
-            ADD_FAILURE() << "SDL_PushEvent: " << SDL_GetError();
-    }
-
     static void push_change(bool was, bool now, SDLKey sym)
     {
         if (was != now)
-            push_key(now ? SDL_KEYDOWN : SDL_KEYUP, sym);
+            SimEventTest::push_key(now ? SDL_KEYDOWN : SDL_KEYUP, sym);
     }
 
     // One frame as the game runs it, recorded, with the events queued.
@@ -152,8 +142,8 @@ struct ScriptRun {
         if (!going())
             return;
         if (pending_slot >= 0) {
-            push_key(SDL_KEYDOWN, (SDLKey)(SDLK_1 + pending_slot));
-            push_key(SDL_KEYUP, (SDLKey)(SDLK_1 + pending_slot));
+            SimEventTest::push_key(SDL_KEYDOWN, (SDLKey)(SDLK_1 + pending_slot));
+            SimEventTest::push_key(SDL_KEYUP, (SDLKey)(SDLK_1 + pending_slot));
             pending_slot = -1;
         }
         push_change(held.left, k.left, SDLK_LEFT);
@@ -200,15 +190,6 @@ const Boss *boss_named(const std::string &name)
 }
 
 int dead_state(const Boss *b) { return b == &boss4 ? BOSS4_DEAD : BOSS1_DEAD; }
-
-int enemies_in_player_room(void)
-{
-    int n = 0;
-    for (const Enemy &e : enemies)
-        if (room_of(e.x, e.y) == player_room())
-            n++;
-    return n;
-}
 
 // Parses a condition from words[at..]; returns false and fails the run on
 // nonsense.
@@ -776,7 +757,7 @@ void perform(const std::vector<std::string> &w)
     } else if (a == "show") {
         // For writing scripts: where the room's enemies and the bosses stand.
         RoomCoord rc = player_room();
-        printf("  frame %d: %d enemies in the room\n", run.frame, enemies_in_player_room());
+        printf("  frame %d: %zu enemies in the room\n", run.frame, enemies_in_player_room());
         for (const Enemy &e : enemies)
             if (room_of(e.x, e.y) == rc && getenv("WINNING_RUN_VERBOSE"))
                 printf("  enemy at local (%.1f, %.1f) health %.2f\n", e.x - (float)(rc.x * ROOM_WIDTH),
@@ -795,14 +776,14 @@ void perform(const std::vector<std::string> &w)
 // game" to the top of the ring, Return chooses it once the ring rests.
 void choose_new_game(void)
 {
-    ScriptRun::push_key(SDL_KEYDOWN, SDLK_LEFT);
+    SimEventTest::push_key(SDL_KEYDOWN, SDLK_LEFT);
     run.frame_of_game();
-    ScriptRun::push_key(SDL_KEYUP, SDLK_LEFT);
+    SimEventTest::push_key(SDL_KEYUP, SDLK_LEFT);
     for (int i = 0; i < 24; i++)
         run.frame_of_game();
-    ScriptRun::push_key(SDL_KEYDOWN, SDLK_RETURN);
+    SimEventTest::push_key(SDL_KEYDOWN, SDLK_RETURN);
     run.frame_of_game();
-    ScriptRun::push_key(SDL_KEYUP, SDLK_RETURN);
+    SimEventTest::push_key(SDL_KEYUP, SDLK_RETURN);
     run.frame_of_game();
 }
 
@@ -824,9 +805,6 @@ TEST_F(WinningRunTest, ScriptWinsTheGameFromStartUp)
     dir.copy_repo_folder("maps");
     std::ifstream script(std::string(QUARNEL_SOURCE_DIR) + "/tests/sim/winning_run.txt");
     ASSERT_TRUE(script.good()) << "tests/sim/winning_run.txt is missing";
-    SDL_Event drain;
-    while (SDL_PollEvent(&drain) == 1) {
-    }
     run = ScriptRun();
     std::string demo_path = dir.path() + "/winning_run.demo";
     const char *args[] = {"quarnel", "--record", demo_path.c_str()};

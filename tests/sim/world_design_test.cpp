@@ -11,23 +11,14 @@
 #include "core/object_record.h"
 #include "core/world.h"
 #include "game/play_update.h"
-#include "game/start_game.h"
 #include "human_bot.h"
 #include "sim_fixture.h"
 #include "world/room.h"
 
 namespace {
 
-class WorldDesignTest : public SimTest {
+class WorldDesignTest : public SimNewGameTest {
 protected:
-    void SetUp() override
-    {
-        SimTest::SetUp();
-        dir.copy_repo_folder("maps");
-        ASSERT_EQ(start_new_game(), 0);
-        screen_mode = MODE_PLAY;
-    }
-
     // Puts the player at a local place of a room, as if it had walked in.
     void enter(int rx, int ry, float x, float y)
     {
@@ -40,8 +31,6 @@ protected:
         for (int i = 0; i < n && screen_mode == MODE_PLAY; i++)
             play_update();
     }
-
-    ScratchDir dir{false};
 };
 
 } // namespace

@@ -72,7 +72,8 @@ static void check_font(const Img &f, const PictureAsset &a)
     for (int i = 0; i < a.columns * a.rows; ++i) {
         bool clear = cell_clear(f, i % a.columns, i / a.columns, cell);
         expect(i < font8x8::kSheetGlyphs - 1 ? !clear : clear,
-               std::string(a.file) + ": cell " + std::to_string(i) + (clear ? " empty" : " not empty"));
+               std::string(a.file) + ": cell " + std::to_string(i) +
+                   (clear ? " empty" : " not empty"));
     }
     auto same = [](Col x, Col y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
     for (int y = 0; y < f.h; ++y)

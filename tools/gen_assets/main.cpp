@@ -60,9 +60,9 @@ struct SoundMaker {
 };
 
 static const SoundMaker SOUND_MAKERS[] = {
-    {&snd_potion, make_potion_sound},     {&snd_hurt_spark, make_hurt_sound},
-    {&snd_flames, make_flames_sound},     {&snd_boss_die, make_boss_die_sound},
-    {&snd_menu_blip, make_blip_sound},    {&snd_book, make_book_sound},
+    {&snd_potion, make_potion_sound},  {&snd_hurt_spark, make_hurt_sound},
+    {&snd_flames, make_flames_sound},  {&snd_boss_die, make_boss_die_sound},
+    {&snd_menu_blip, make_blip_sound}, {&snd_book, make_book_sound},
 };
 
 static bool make_pictures(std::vector<Picture> &pictures)
@@ -70,8 +70,9 @@ static bool make_pictures(std::vector<Picture> &pictures)
     static_assert(std::size(PICTURE_MAKERS) == std::size(PICTURE_ASSETS),
                   "a picture of the manifest has no maker, or a maker no picture");
     for (const PictureAsset &a : PICTURE_ASSETS) {
-        const PictureMaker *m = std::find_if(std::begin(PICTURE_MAKERS), std::end(PICTURE_MAKERS),
-                                             [&](const PictureMaker &k) { return k.texture == a.texture; });
+        const PictureMaker *m =
+            std::find_if(std::begin(PICTURE_MAKERS), std::end(PICTURE_MAKERS),
+                         [&](const PictureMaker &k) { return k.texture == a.texture; });
         if (m == std::end(PICTURE_MAKERS)) {
             std::fprintf(stderr, "gen_assets: nothing draws %s\n", a.file);
             return false;
