@@ -40,7 +40,7 @@ void build_world(void)
             player.h = PLAYER_SIZE;
             player.face_x = 0;
             player.face_y = -1;
-            player.slot = 0;
+            player.slot = SLOT_FIRE;
             player.shield = false;
             player.x = (float)r.x;
             player.y = (float)r.y;

@@ -4,6 +4,8 @@
 
 #include "core/world.h"
 
+const size_t DEFAULT_WORLD_RECORDS = 337;
+
 static void add_record(int32_t type, int32_t x, int32_t y, uint8_t extra0)
 {
     ObjectRecord r;

@@ -2,9 +2,10 @@
 #pragma once
 #include <cstddef>
 
-// How many records a new game holds. Saved games are read back by index, so
-// the list only ever grows at its end, and this with it.
-const size_t DEFAULT_WORLD_RECORDS = 337;
+// How many records a new game holds (337), stated beside the list in
+// default_world.cpp. Saved games are read back by index, so the list only
+// ever grows at its end, and this with it.
+extern const size_t DEFAULT_WORLD_RECORDS;
 
 // Appends the DEFAULT_WORLD_RECORDS records of a new game to objects, in
 // index order.

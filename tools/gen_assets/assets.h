@@ -3,10 +3,24 @@
 // them; the file each comes from is named beside it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "image.h"
+
+// What draws one picture of the manifest (media/asset_manifest.h), found by
+// its handle. Each family file lists the pictures it draws, ending with a
+// row of nulls, and main.cpp walks the families: a new picture is its
+// drawing and one row, in one file.
+struct PictureMaker {
+    const uint32_t *texture;
+    Img (*make)(void);
+};
+// Each named after its file: text, tile_table, sprites, bosses, effects,
+// books, title, screens.
+extern const PictureMaker TEXT_PICTURES[], TILE_PICTURES[], SPRITE_PICTURES[], BOSS_PICTURES[],
+    EFFECT_PICTURES[], BOOK_PICTURES[], TITLE_PICTURES[], SCREEN_PICTURES[];
 
 // text.cpp
 // The font sheet's three kinds of pixel besides clear ones: white strokes,
@@ -14,45 +28,14 @@
 constexpr Col kFontStroke{255, 255, 255, 255};
 constexpr Col kFontRing{10, 6, 14, 176};
 constexpr Col kFontCorner{10, 6, 14, 112};
-Img make_font(void);
 
 // tile_table.cpp
-Img make_tiles(void);
 // Prints every tile value and its name, for room authors.
 void print_tile_list(void);
 
-// sprites.cpp
-Img make_player(void);
-Img make_enemy(void);
-
-// bosses.cpp
-Img make_boss1(void);
-Img make_boss2(void);
-Img make_boss4(void);
-
-// effects.cpp
-Img make_fence(void);
-Img make_spark(void);
-Img make_fire(void);
-Img make_oil(void);
-Img make_potion(void);
-Img make_nullify(void);
-Img make_cursor(void);
-
 // books.cpp
-Img make_book(void);
-// The book of power in slot i, 0..4.
-Img make_item(int i);
 // A small book of power for pictures that show the whole set.
 void mini_book(Img &im, int x, int y, int item);
-
-// title.cpp
-Img make_main(void);
-
-// screens.cpp
-Img make_win(void);
-Img make_instructions(void);
-Img make_overlay(void);
 
 // sounds.cpp
 constexpr int kRate = 44100;

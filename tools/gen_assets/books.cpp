@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 
 enum Emblem { kEmbOrnament, kEmbFlame, kEmbEye, kEmbDrop, kEmbShield, kEmbStar };
 
@@ -184,3 +185,13 @@ void mini_book(Img &im, int x, int y, int item)
     outline(o, kInk);
     blit_over(im, o, 0, 0);
 }
+
+const PictureMaker BOOK_PICTURES[] = {
+    {&tex_book, make_book},
+    {&tex_items[SLOT_FIRE], [] { return make_item(SLOT_FIRE); }},
+    {&tex_items[SLOT_SECOND_BOOK], [] { return make_item(SLOT_SECOND_BOOK); }},
+    {&tex_items[SLOT_OIL], [] { return make_item(SLOT_OIL); }},
+    {&tex_items[SLOT_SHIELD], [] { return make_item(SLOT_SHIELD); }},
+    {&tex_items[SLOT_FIFTH_BOOK], [] { return make_item(SLOT_FIFTH_BOOK); }},
+    {nullptr, nullptr},
+};

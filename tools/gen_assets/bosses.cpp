@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 
 // A thick outline for big sprites: ink two pixels wide.
 static void outline2(Img &im)
@@ -256,3 +257,10 @@ Img make_boss4(void)
     }
     return im;
 }
+
+const PictureMaker BOSS_PICTURES[] = {
+    {&tex_boss1, make_boss1},
+    {&tex_boss2, make_boss2},
+    {&tex_boss4, make_boss4},
+    {nullptr, nullptr},
+};

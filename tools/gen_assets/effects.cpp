@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 
 // A jagged bolt between two points, drawn with a soft halo.
 static void bolt(Img &im, Rng &r, float x0, float y0, float x1, float y1, float jag, Col core,
@@ -227,3 +228,14 @@ Img make_cursor(void)
     im.set(0, 0, hex(0xffffff));
     return im;
 }
+
+const PictureMaker EFFECT_PICTURES[] = {
+    {&tex_fence, make_fence},
+    {&tex_spark, make_spark},
+    {&tex_fire, make_fire},
+    {&tex_oil, make_oil},
+    {&tex_potion, make_potion},
+    {&tex_nullify, make_nullify},
+    {&tex_cursor, make_cursor},
+    {nullptr, nullptr},
+};

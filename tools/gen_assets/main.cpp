@@ -19,39 +19,11 @@
 #include "png_write.h"
 #include "wav_write.h"
 
-// What draws each picture and sound of the manifest (media/asset_manifest.h),
-// found by its handle: the manifest names the files, their sizes and the
-// order; these name only the code that makes them.
-struct PictureMaker {
-    const uint32_t *texture;
-    Img (*make)(void);
-};
-
-static const PictureMaker PICTURE_MAKERS[] = {
-    {&tex_font, make_font},
-    {&tex_tiles, make_tiles},
-    {&tex_player, make_player},
-    {&tex_enemy, make_enemy},
-    {&tex_boss1, make_boss1},
-    {&tex_boss2, make_boss2},
-    {&tex_boss4, make_boss4},
-    {&tex_fence, make_fence},
-    {&tex_spark, make_spark},
-    {&tex_fire, make_fire},
-    {&tex_oil, make_oil},
-    {&tex_potion, make_potion},
-    {&tex_nullify, make_nullify},
-    {&tex_cursor, make_cursor},
-    {&tex_book, make_book},
-    {&tex_win, make_win},
-    {&tex_main, make_main},
-    {&tex_instructions, make_instructions},
-    {&tex_overlay, make_overlay},
-    {&tex_items[SLOT_FIRE], [] { return make_item(SLOT_FIRE); }},
-    {&tex_items[SLOT_SECOND_BOOK], [] { return make_item(SLOT_SECOND_BOOK); }},
-    {&tex_items[SLOT_OIL], [] { return make_item(SLOT_OIL); }},
-    {&tex_items[SLOT_SHIELD], [] { return make_item(SLOT_SHIELD); }},
-    {&tex_items[SLOT_FIFTH_BOOK], [] { return make_item(SLOT_FIFTH_BOOK); }},
+// The families of pictures (assets.h); each row pairs a handle of the
+// manifest with what draws it. The sounds are paired here.
+static const PictureMaker *const PICTURE_FAMILIES[] = {
+    TEXT_PICTURES,   TILE_PICTURES, SPRITE_PICTURES, BOSS_PICTURES,
+    EFFECT_PICTURES, BOOK_PICTURES, TITLE_PICTURES,  SCREEN_PICTURES,
 };
 
 struct SoundMaker {
@@ -65,19 +37,33 @@ static const SoundMaker SOUND_MAKERS[] = {
     {&snd_menu_blip, make_blip_sound}, {&snd_book, make_book_sound},
 };
 
+static const PictureMaker *find_picture_maker(const uint32_t *texture, size_t &makers)
+{
+    const PictureMaker *found = nullptr;
+    makers = 0;
+    for (const PictureMaker *m : PICTURE_FAMILIES) {
+        for (; m->texture != nullptr; m++, makers++)
+            if (m->texture == texture)
+                found = m;
+    }
+    return found;
+}
+
 static bool make_pictures(std::vector<Picture> &pictures)
 {
-    static_assert(std::size(PICTURE_MAKERS) == std::size(PICTURE_ASSETS),
-                  "a picture of the manifest has no maker, or a maker no picture");
+    size_t makers = 0;
     for (const PictureAsset &a : PICTURE_ASSETS) {
-        const PictureMaker *m =
-            std::find_if(std::begin(PICTURE_MAKERS), std::end(PICTURE_MAKERS),
-                         [&](const PictureMaker &k) { return k.texture == a.texture; });
-        if (m == std::end(PICTURE_MAKERS)) {
+        const PictureMaker *m = find_picture_maker(a.texture, makers);
+        if (m == nullptr) {
             std::fprintf(stderr, "gen_assets: nothing draws %s\n", a.file);
             return false;
         }
         pictures.push_back({a.file, m->make()});
+    }
+    if (makers != std::size(PICTURE_ASSETS)) {
+        std::fprintf(stderr, "gen_assets: %zu pictures are drawn, the manifest names %zu\n", makers,
+                     std::size(PICTURE_ASSETS));
+        return false;
     }
     return true;
 }

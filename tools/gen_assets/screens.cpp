@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 #include "tiles.h"
 
 // A gold frame with a bevel, drawn just inside the rectangle.
@@ -324,3 +325,10 @@ Img make_overlay(void)
                       [](float u, float v) { return 0.3f + 0.7f * dome_light(u, v); });
     return im;
 }
+
+const PictureMaker SCREEN_PICTURES[] = {
+    {&tex_win, make_win},
+    {&tex_instructions, make_instructions},
+    {&tex_overlay, make_overlay},
+    {nullptr, nullptr},
+};

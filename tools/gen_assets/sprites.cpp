@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 
 enum Dir { kLeft = 0, kUp = 1, kRight = 2, kDown = 3 };
 
@@ -380,3 +381,9 @@ Img make_enemy(void)
             blit(sheet, draw_imp(dir, f), f * CELL, dir * CELL);
     return sheet;
 }
+
+const PictureMaker SPRITE_PICTURES[] = {
+    {&tex_player, make_player},
+    {&tex_enemy, make_enemy},
+    {nullptr, nullptr},
+};

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 #include "font8x8.h"
 
 int text_width(const std::string &s, int scale)
@@ -199,3 +200,8 @@ Img make_font(void)
     }
     return sheet;
 }
+
+const PictureMaker TEXT_PICTURES[] = {
+    {&tex_font, make_font},
+    {nullptr, nullptr},
+};

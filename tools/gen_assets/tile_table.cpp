@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 #include "tiles.h"
 
 struct TileDef {
@@ -122,3 +123,8 @@ void print_tile_list(void)
     for (const TileDef &d : tile_defs())
         std::printf("%2d  %s\n", d.value, d.name);
 }
+
+const PictureMaker TILE_PICTURES[] = {
+    {&tex_tiles, make_tiles},
+    {nullptr, nullptr},
+};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "media/asset_manifest.h"
 
 // Night sky over mountains, a castle on its hill and dark woods.
 static void scenic(Img &im)
@@ -146,3 +147,8 @@ Img make_main(void)
     text_centered(im, 320, 122, "the five books", 2, kParch[6], alpha(kInk, 0.8f));
     return im;
 }
+
+const PictureMaker TITLE_PICTURES[] = {
+    {&tex_main, make_main},
+    {nullptr, nullptr},
+};
