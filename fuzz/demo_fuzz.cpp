@@ -8,7 +8,6 @@
 // absent even where the folder has a file by that name; the writes that
 // failed in the recording fail again, the others go through. Any crash,
 // sanitizer report or mismatch is a finding.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,9 +17,11 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "../fuzz/scratch_dir.h"
 #include "app/demo_file.h"
+#include "core/file_read.h"
 #include "core/memory_files.h"
 #include "objects/save_file.h"
 #include "world/room.h"
@@ -67,15 +68,12 @@ size_t allowed_size(const std::string &name)
     return ROOM_FILE_SIZE;
 }
 
-std::string read_all(int fd)
+// A file as the game reads it, "" when it cannot be read.
+std::string read_as_the_game(const char *name, int &failure)
 {
-    std::string bytes;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(fd, chunk, sizeof chunk)) > 0)
-        bytes.append(chunk, (size_t)n);
-    close(fd);
-    return bytes;
+    std::vector<unsigned char> bytes;
+    failure = read_whole_file(name, 1u << 20, bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void check_files(const Demo &demo)
@@ -89,8 +87,8 @@ void check_files(const Demo &demo)
     }
     start_files_in_memory(files, demo_may_carry, demo.failed_writes);
     for (const auto &f : files) {
-        int fd = open_kept(f.first.c_str(), O_RDONLY);
-        if (fd < 0 || read_all(fd) != f.second)
+        int failure;
+        if (read_as_the_game(f.first.c_str(), failure) != f.second || failure != 0)
             finding(f.first + " does not read back as carried");
         int32_t x, y;
         Room room;
@@ -101,8 +99,9 @@ void check_files(const Demo &demo)
     for (const char *name : {DECOY_ROOM, SAVE_FILE_NAME}) {
         if (files.count(name) != 0)
             continue;
-        errno = 0;
-        if (open_kept(name, O_RDONLY) >= 0 || errno != ENOENT)
+        int failure;
+        read_as_the_game(name, failure);
+        if (failure != ENOENT)
             finding(std::string(name) + " is not carried but was read from the folder");
     }
     // The game's writes fail where the recording's did, and only there.

@@ -31,8 +31,16 @@ static int read_to_end(int fd, size_t limit, std::vector<unsigned char> &bytes)
 int read_whole_file(const char *path, size_t max_bytes, std::vector<unsigned char> &bytes)
 {
     bytes.clear();
+    if (const std::string *kept = file_in_memory(path)) {
+        if (kept->size() > max_bytes)
+            return READ_TOO_LARGE;
+        bytes.assign(kept->begin(), kept->end());
+        return 0;
+    }
+    if (file_absent_in_memory(path))
+        return ENOENT;
     errno = 0;
-    int fd = open_kept(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno != 0 ? errno : EIO;
     struct stat st;

@@ -1,7 +1,6 @@
 #include "core/memory_files.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,20 +55,6 @@ const std::string *file_in_memory(const char *path)
     return it == held.end() ? nullptr : &it->second;
 }
 
-static int write_all(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return -1;
-        data += n;
-        size -= (size_t)n;
-    }
-    return 0;
-}
-
 // What a real save costs: a new file written in full, synced and gone.
 static void write_throwaway_copy(const void *data, size_t size)
 {
@@ -78,7 +63,7 @@ static void write_throwaway_copy(const void *data, size_t size)
     int fd = mkostemp(&name[0], O_CLOEXEC);
     if (fd < 0)
         return;
-    if (write_all(fd, (const char *)data, size) == 0)
+    if (write_all(fd, data, size) == 0)
         fsync(fd);
     close(fd);
     unlink(name.c_str());
@@ -99,23 +84,7 @@ int keep_file(const char *path, const void *data, size_t size, uint32_t write)
     return stand_for_disk ? 0 : WRITE_KEPT_IN_MEMORY;
 }
 
-int open_kept(const char *path, int flags)
+bool file_absent_in_memory(const char *path)
 {
-    const std::string *bytes = file_in_memory(path);
-    if (bytes == nullptr && in_memory && carried(path)) {
-        errno = ENOENT;
-        return -1;
-    }
-    if (bytes == nullptr)
-        return open(path, flags);
-    int fd = memfd_create("kept", MFD_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (write_all(fd, bytes->data(), bytes->size()) != 0 || lseek(fd, 0, SEEK_SET) != 0) {
-        int err = errno;
-        close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
+    return in_memory && file_in_memory(path) == nullptr && carried(path);
 }

@@ -45,10 +45,9 @@ void files_in_memory_timed(bool yes);
 // result with its errno, the bytes in memory untouched.
 int keep_file(const char *path, const void *data, size_t size, uint32_t write);
 
-// open(2) for reading; while files are in memory, a file held there opens
-// as an in-memory file with its bytes (a regular file for fstat), and a
-// name the demo could carry but does not fails with ENOENT.
-int open_kept(const char *path, int flags);
+// True while files are in memory for a name the demo could carry but does
+// not: such a file is absent, whatever the folder holds under its name.
+bool file_absent_in_memory(const char *path);
 
 // Files written to memory so far, for whoever times frames that save.
 long kept_file_writes(void);

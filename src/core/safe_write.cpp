@@ -10,8 +10,9 @@
 
 #include "core/memory_files.h"
 
-static int write_all(int fd, const unsigned char *data, size_t size)
+int write_all(int fd, const void *bytes, size_t size)
 {
+    const unsigned char *data = (const unsigned char *)bytes;
     while (size > 0) {
         ssize_t n = write(fd, data, size);
         if (n < 0 && errno == EINTR)

@@ -29,8 +29,12 @@ const int WRITE_KEPT_IN_MEMORY = 1;
 // over.
 int write_file_safely(const char *path, const void *data, size_t size);
 
-// The same, always on disk: for what a demo session itself writes (the demo,
-// the frame times).
+// Writes every byte to fd, through short writes and interruptions; 0, or
+// -1 with errno set.
+int write_all(int fd, const void *data, size_t size);
+
+// The same as write_file_safely, always on disk: for what a demo session
+// itself writes (the demo, the frame times).
 int write_file_on_disk(const char *path, const void *data, size_t size);
 
 // A write_file_safely call that failed on disk: its number (from 1, counted

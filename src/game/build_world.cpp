@@ -72,10 +72,12 @@ void build_world(void)
                 enemies.push_back(e);
             }
             break;
-        default:
-            if (boss_kind_of_type(r.type) >= 0)
-                build_boss(boss_kind_of_type(r.type), r, i);
+        default: {
+            int kind = boss_kind_of_type(r.type);
+            if (kind >= 0)
+                build_boss(kind, r, i);
             break;
+        }
         }
     }
 
