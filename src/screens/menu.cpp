@@ -119,7 +119,7 @@ int menu_update(void)
 
 int menu_draw(void)
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    begin_frame();
     draw_image(tex_main, 0, GAME_WIDTH, 0, GAME_HEIGHT);
     for (int k = 0; k < ENTRY_COUNT; k++) {
         const MenuEntry &entry = MENU_ENTRIES[k];
