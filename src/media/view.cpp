@@ -243,20 +243,25 @@ static void show_picture(GLuint texture)
 
 void present_frame(void)
 {
-    bool resized = view.scale > 1 || reduced(view);
     if (drawing_offscreen) {
+        // The window holds nothing of the picture yet: one whole clear,
+        // which llvmpipe does without shading a pixel, unlike the bars'
+        // scissored ones.
         draw_offscreen(false);
+        glClear(GL_COLOR_BUFFER_BIT);
         show_picture(offscreen_texture());
-    } else if (view.scale > 1) {
-        glBindTexture(GL_TEXTURE_2D, enlarge_texture);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GAME_WIDTH, GAME_HEIGHT);
-        show_picture(enlarge_texture);
+    } else {
+        if (view.scale > 1) {
+            glBindTexture(GL_TEXTURE_2D, enlarge_texture);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GAME_WIDTH, GAME_HEIGHT);
+            show_picture(enlarge_texture);
+        }
+        // An enlarged picture was drawn in the bottom-left corner, which may
+        // lie outside the picture's place: the bars are cleared after it.
+        if (view.scale > 1 || view.left != 0 || view.top != 0 || view.window_w != GAME_WIDTH ||
+            view.window_h != GAME_HEIGHT)
+            clear_bars();
     }
-    // An enlarged picture was drawn in the bottom-left corner, which may lie
-    // outside the picture's place: the bars are cleared after it.
-    if (resized || view.left != 0 || view.top != 0 || view.window_w != GAME_WIDTH ||
-        view.window_h != GAME_HEIGHT)
-        clear_bars();
     hash_presented_frame();
     SDL_GL_SwapBuffers();
 }
