@@ -7,7 +7,7 @@
 
 const char *const USAGE_LINE =
     "usage: quarnel [--scale N] [--fullscreen | --windowed] "
-    "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV]] [--help]";
+    "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV]] [--version] [--help]";
 
 // The demo's options, each with its file; app/demo reads them itself.
 static const char *const DEMO_OPTIONS[] = {"--record", "--play", "--timedemo", "--frame-times"};
@@ -26,6 +26,7 @@ void print_help(FILE *out)
             "  --play FILE        play FILE back; Escape hands the game to you\n"
             "  --timedemo FILE    play FILE back as fast as it goes, print the frame times\n"
             "  --frame-times CSV  with --timedemo, one line per frame into CSV\n"
+            "  --version          show the version and quit\n"
             "  --help             show this and quit\n"
             "\n"
             "In play: F9 and F10 make the picture smaller and larger, F11 switches\n"
@@ -76,6 +77,8 @@ OptionsResult parse_options(int argc, char **argv, Options &options, std::string
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)
             return OPTIONS_HELP;
+        if (strcmp(arg, "--version") == 0)
+            return OPTIONS_VERSION;
         if (strcmp(arg, "--fullscreen") == 0) {
             options.fullscreen = 1;
         } else if (strcmp(arg, "--windowed") == 0) {
