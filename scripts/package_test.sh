@@ -72,13 +72,13 @@ done
   fail "the package has no maintainer or description"
 
 # lintian's verdict: no error and no warning. Its informational and pedantic
-# tags are shown, not failed on.
+# tags, and the ones packaging/debian/lintian-overrides overrides (each with
+# its reason there), are shown, not failed on.
 echo "== lintian"
-if lintian --info --pedantic --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1; then :; fi
-sed 's/^/   /' "$scratch/lintian.log"
+lintian --display-info --pedantic --show-overrides "$deb" >"$scratch/lintian.log" 2>&1 ||
+  fail "lintian failed or reports errors"
+grep -v "root privileges" "$scratch/lintian.log" | sed 's/^/   /'
 grep -qE '^[EW]: ' "$scratch/lintian.log" && fail "lintian reports errors or warnings"
-grep -qE '^[EWIP]: |^N: ' "$scratch/lintian.log" || [[ ! -s $scratch/lintian.log ]] ||
-  fail "lintian did not run: $(head -c 300 "$scratch/lintian.log")"
 
 # One version everywhere: the project's (CMakeLists.txt) in the package, the
 # game's --version, the changelog's newest entry and the metadata's release.
