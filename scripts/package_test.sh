@@ -293,6 +293,7 @@ cp "$root/tests/winning_run.demo" "$scratch/here/tests/"
   bash "$root/scripts/run.sh" --dir "$scratch/here/play" --timedemo tests/winning_run.demo \
   --frame-times times.csv) >"$scratch/timedemo.out" 2>&1 ||
   fail "run.sh --timedemo ended with $?: $(tail -n 5 "$scratch/timedemo.out")"
+sed 's/^/   /' "$scratch/timedemo.out" | tail -n 2
 [[ -s $scratch/here/times.csv ]] || fail "run.sh --timedemo wrote no times.csv where it was started"
 [[ -f $scratch/here/play/res/font.png ]] || fail "run.sh --timedemo did not play in the folder --dir names"
 
