@@ -138,7 +138,8 @@ desktop-file-validate "$unpacked/usr/share/applications/quarnel.desktop" || fail
 # options the game's --help lists (through the launcher, as a player asks).
 echo "== manual page"
 help_options() { sed -n 's/^  \(--[a-z-]*\).*/\1/p' | sort -u; }
-man_options() { sed -n '/^OPTIONS/,/^[A-Z]/s/^       \(--[a-z-]*\).*/\1/p' | sort -u; }
+# A tag line of the page's OPTIONS holds the option alone: "--scale N", "--help, -h".
+man_options() { sed -n '/^OPTIONS/,/^[A-Z]/s/^       \(--[a-z-]*\)\( [A-Z]*\)\{0,1\}\(, -[a-z]\)\{0,1\}$/\1/p' | sort -u; }
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man6/quarnel.6.gz" \
   >"$scratch/man.txt" 2>"$scratch/man.err" || fail "man -l quarnel.6.gz failed"
 [[ -s $scratch/man.err ]] && fail "the manual page renders with complaints: $(head -c 300 "$scratch/man.err")"

@@ -11,7 +11,7 @@
 #
 # Every option of the game is passed on to it (quarnel --help says more):
 #   --scale N, --fullscreen, --windowed, --record FILE, --play FILE,
-#   --timedemo FILE, --frame-times CSV, --version
+#   --timedemo FILE, --frame-times CSV, --frame-hashes FILE, --version
 #   --help, -h         this text, and the folder it would play in
 # A FILE or CSV is taken from the folder run.sh was started in, not the
 # folder the game plays in.
@@ -54,7 +54,7 @@ while [[ $# -gt 0 ]]; do
       game_args+=("$1" "$2")
       shift
       ;;
-    --record|--play|--timedemo|--frame-times)
+    --record|--play|--timedemo|--frame-times|--frame-hashes)
       # A missing file is the game's to report, as it does for its own.
       if [[ $# -ge 2 && -n $2 && $2 != --* ]]; then
         game_args+=("$1" "$(from_here "$2")")

@@ -7,10 +7,12 @@
 
 const char *const USAGE_LINE =
     "usage: quarnel [--scale N] [--fullscreen | --windowed] "
-    "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV]] [--version] [--help]";
+    "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV] [--frame-hashes FILE]] "
+    "[--version] [--help]";
 
 // The demo's options, each with its file; app/demo reads them itself.
-static const char *const DEMO_OPTIONS[] = {"--record", "--play", "--timedemo", "--frame-times"};
+static const char *const DEMO_OPTIONS[] = {"--record", "--play", "--timedemo", "--frame-times",
+                                             "--frame-hashes"};
 
 void print_help(FILE *out)
 {
@@ -26,6 +28,8 @@ void print_help(FILE *out)
             "  --play FILE        play FILE back; Escape hands the game to you\n"
             "  --timedemo FILE    play FILE back as fast as it goes, print the frame times\n"
             "  --frame-times CSV  with --timedemo, one line per frame into CSV\n"
+            "  --frame-hashes FILE\n"
+            "                     with --timedemo, the hash of every frame's picture\n"
             "  --version          show the version and quit\n"
             "  --help             show this and quit\n"
             "\n"
