@@ -12,10 +12,10 @@
 
 ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
 
-// Above scale 1 the frame is drawn exactly as at scale 1, at 640 x 480, and
-// then drawn enlarged with nearest sampling: from the off-screen picture when
-// the driver has one (media/offscreen.h), else copied from the bottom-left
-// of the back buffer into this texture. Drawing the game itself at a larger
+// Above scale 1 the frame is drawn exactly as at scale 1, at 640 x 480, in
+// the bottom-left of the back buffer, copied into this texture and drawn
+// enlarged with nearest sampling. (Drawn into the off-screen picture instead,
+// llvmpipe gave a few pixels of many frames another level.) Drawing the game itself at a larger
 // viewport would not do: its textures are sampled linearly and its lines are
 // one pixel wide at any scale, so the picture would differ from the doubled
 // scale-1 one. A window smaller than the picture needs the off-screen one.
@@ -118,8 +118,7 @@ void drawing_origin(int &x, int &y)
 // off-screen picture.
 static void draw_into_picture(void)
 {
-    bool wanted = reduced(view) || (view.scale > 1 && !plain_drawing);
-    drawing_offscreen = wanted && offscreen_ready();
+    drawing_offscreen = reduced(view) && offscreen_ready();
     draw_offscreen(drawing_offscreen);
     int x = 0, y = 0;
     drawing_origin(x, y);
@@ -243,13 +242,17 @@ static void show_picture(GLuint texture)
 
 void present_frame(void)
 {
+    // Once the picture is out of the window's way, one whole clear, which
+    // llvmpipe does without shading a pixel, unlike the bars' scissored ones.
     if (drawing_offscreen) {
-        // The window holds nothing of the picture yet: one whole clear,
-        // which llvmpipe does without shading a pixel, unlike the bars'
-        // scissored ones.
         draw_offscreen(false);
         glClear(GL_COLOR_BUFFER_BIT);
         show_picture(offscreen_texture());
+    } else if (view.scale > 1 && !plain_drawing) {
+        glBindTexture(GL_TEXTURE_2D, enlarge_texture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GAME_WIDTH, GAME_HEIGHT);
+        glClear(GL_COLOR_BUFFER_BIT);
+        show_picture(enlarge_texture);
     } else {
         if (view.scale > 1) {
             glBindTexture(GL_TEXTURE_2D, enlarge_texture);
