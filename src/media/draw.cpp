@@ -1,4 +1,5 @@
 #include "media/draw.h"
+#include "media/textures.h"
 
 #include <GL/gl.h>
 
@@ -36,7 +37,7 @@ void draw_image_part(uint32_t texture, int x0, int x1, int y0, int y1,
 
 void draw_rect(int x0, int x1, int y0, int y1, float r, float g, float b, float a)
 {
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bind_untextured();
     glColor4f(r, g, b, a);
     glBegin(GL_QUADS);
     glVertex2f((float)x0, (float)y0);
