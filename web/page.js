@@ -87,10 +87,11 @@ function storageFailed(error) {
   notice('Saves cannot be kept in this browser (' + (error && error.message || error) +
     '): the game goes on, but forgets them when the page closes.');
   // Later saves then fail in the game, which says so, instead of "game saved".
-  try {
-    FS.chmod(PLAY_FOLDER + '/maps', 0o555);
-    FS.chmod(PLAY_FOLDER, 0o555);
-  } catch (e) { /* nothing more to do */ }
+  for (const folder of [PLAY_FOLDER + '/maps', PLAY_FOLDER]) {
+    try {
+      FS.chmod(folder, 0o555);
+    } catch (e) { /* not there: nothing to keep from writing */ }
+  }
 }
 function syncStorage() {
   if (!storageWorks) return;
@@ -107,7 +108,8 @@ function watchSaves() {
   const rename = FS.rename;
   FS.rename = function (from, to) {
     const result = rename.apply(this, arguments);
-    if (String(to).startsWith(PLAY_FOLDER + '/')) syncStorage();
+    const path = String(to).startsWith('/') ? String(to) : FS.cwd() + '/' + to;
+    if (path.startsWith(PLAY_FOLDER + '/')) syncStorage();
     return result;
   };
 }
@@ -127,15 +129,15 @@ function loadStorage() {
   FS.mkdir(PLAY_FOLDER);
   FS.mount(IDBFS, {}, PLAY_FOLDER);
   FS.syncfs(true, error => {
-    if (error) storageFailed(error);
     try {
       fillPlayFolder();
     } catch (e) {
-      storageFailed(e);
+      error = error || e;
     }
     FS.chdir(PLAY_FOLDER);
     watchSaves();
-    if (storageWorks) syncStorage();
+    if (error) storageFailed(error);
+    else syncStorage();
     removeRunDependency('storage');
   });
 }
@@ -177,14 +179,14 @@ function waitForStart() {
   el('progress').hidden = true;
   const button = el('start');
   button.hidden = false;
-  button.focus();
+  button.focus({ preventScroll: true });
   const start = event => {
     if (event.type === 'keydown' && PAGE_KEYS.includes(event.key)) return;
     event.preventDefault();
     window.removeEventListener('keydown', start, true);
     button.removeEventListener('click', start);
     el('cover').hidden = true;
-    el('canvas').focus();
+    el('canvas').focus({ preventScroll: true });
     Module.callMain(['--windowed', '--scale', '1'].concat(demoArgs));
     applyScale();
   };

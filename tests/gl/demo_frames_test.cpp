@@ -1,7 +1,8 @@
-// Play-screen frames of the committed winning demo as the desktop draws
-// them. The browser's tests compare the browser's frames of the same demo
-// with these: when QUARNEL_DEMO_FRAMES_OUT names a folder, each is written
-// there as frameN.rgba (640 x 480 RGBA, top row first).
+// Frames of the committed winning demo as the desktop draws them: the
+// title at rest, and play screens with fire, enemies and a boss. The
+// browser's tests compare the browser's frames with these: when
+// QUARNEL_DEMO_FRAMES_OUT names a folder, each is written there as
+// frameN.rgba (640 x 480 RGBA, top row first).
 #include "gl/gl_fixture.h"
 #include "sim/sim_fixture.h"
 
@@ -15,8 +16,8 @@
 
 namespace {
 
-// Kept in step with DEMO_FRAMES in tests/web/run.mjs.
-const uint32_t COMPARED_FRAMES[] = {900, 4000};
+// Kept in step with tests/web/run.mjs: the first shows the title menu.
+const uint32_t COMPARED_FRAMES[] = {30, 900, 4000};
 
 class GlDemoFrames : public GlTest {
 protected:
@@ -42,7 +43,7 @@ void write_frame(const char *folder, uint32_t frame, const Picture &picture)
     fclose(f);
 }
 
-TEST_F(GlDemoFrames, DrawsThePlayScreenAtEachComparedFrame)
+TEST_F(GlDemoFrames, DrawsTheTitleAndThenPlayScreens)
 {
     Demo demo;
     std::string path = std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo";
@@ -59,7 +60,8 @@ TEST_F(GlDemoFrames, DrawsThePlayScreenAtEachComparedFrame)
         ASSERT_EQ(run_frame(), 0);
         demo_frame_end();
         Picture picture = read_frame();
-        EXPECT_EQ(screen_mode, MODE_PLAY) << "frame " << wanted;
+        int32_t expected = wanted == COMPARED_FRAMES[0] ? MODE_MENU : MODE_PLAY;
+        EXPECT_EQ(screen_mode, expected) << "frame " << wanted;
         EXPECT_GT(picture.count_lit({0, 0, WINDOW_W, WINDOW_H}), WINDOW_W * WINDOW_H / 2);
         if (out != NULL)
             write_frame(out, wanted, picture);

@@ -13,7 +13,9 @@ import puppeteer from 'puppeteer-core';
 // FRAMES_DIR holds the desktop's frames of the winning demo
 // (tests/gl/demo_frames_test.cpp writes them).
 const [site, repo, framesDir] = process.argv.slice(2);
-// Kept in step with COMPARED_FRAMES in tests/gl/demo_frames_test.cpp.
+// Kept in step with COMPARED_FRAMES in tests/gl/demo_frames_test.cpp: the
+// title menu at rest, then play screens.
+const TITLE_FRAME = 30;
 const DEMO_FRAMES = [900, 4000];
 const CHROMIUM = process.env.QUARNEL_CHROMIUM || '/usr/bin/chromium';
 const CHROMIUM_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -23,8 +25,7 @@ const scratch = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'quarnel-web.')
 const served = join(scratch, 'site');
 cpSync(site, served, { recursive: true });
 cpSync(join(repo, 'tests/winning_run.demo'), join(served, 'winning_run.demo'));
-cpSync(join(repo, 'docs/screenshots/menu.png'), join(served, 'menu.png'));
-for (const frame of DEMO_FRAMES)
+if (framesDir) for (const frame of [TITLE_FRAME, ...DEMO_FRAMES])
   cpSync(join(framesDir, `frame${frame}.rgba`), join(served, `frame${frame}.rgba`));
 
 const server = spawn(process.execPath, [join(repo, 'web/serve.mjs'), served, '0'],
@@ -65,8 +66,9 @@ async function start(page, beforeClick) {
   await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
   if (beforeClick) await page.evaluate(beforeClick);
   await page.click('#start');
-  await page.waitForFunction(() => Module._quarnel_updates && Module._quarnel_updates() > 0,
-    { timeout: 30000 });
+  // Half a second of the title before a test's keys: the ring settles.
+  await page.waitForFunction(() => Module._quarnel_updates && Module._quarnel_updates() >= 30,
+    { timeout: 60000 });
 }
 
 async function waitUpdates(page, count) {
@@ -91,8 +93,8 @@ async function tap(page, key, ms = 150) {
 }
 
 // A frame the game kept (frame 0: the next one) against the desktop's
-// picture at url (a PNG, or raw RGBA top row first): how many pixels differ
-// at all, and how many by more than 1 in a channel.
+// frame at url (RGBA, top row first): how many pixels differ at all, and how
+// many by more than 1 in a channel.
 function compareFrame(page, url, frame = 0) {
   return page.evaluate(async (url, frame) => {
     let at = 0;
@@ -104,20 +106,7 @@ function compareFrame(page, url, frame = 0) {
       if (!at) throw new Error('frame ' + frame + ' was not kept');
     }
     const got = Module.HEAPU8.slice(at, at + 640 * 480 * 4);
-    let want;
-    if (url.endsWith('.png')) {
-      const image = new Image();
-      image.src = url;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = 640;
-      canvas.height = 480;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      want = context.getImageData(0, 0, 640, 480).data;
-    } else {
-      want = new Uint8Array(await (await fetch(url)).arrayBuffer());
-    }
+    const want = new Uint8Array(await (await fetch(url)).arrayBuffer());
     let differ = 0, far = 0;
     for (let y = 0; y < 480; y++)
       for (let x = 0; x < 640; x++) {
@@ -150,7 +139,7 @@ test('the title screen is the desktop\'s', async () => {
   const page = await openGame(await launch());
   await start(page);
   await waitUpdates(page, 30);
-  await expectDesktopFrame(page, origin + '/menu.png', 'docs/screenshots/menu.png');
+  await expectDesktopFrame(page, `${origin}/frame${TITLE_FRAME}.rgba`, 'the desktop\'s title');
 });
 
 test('the winning demo replays with every checkpoint, its figures on the console, its play screens the desktop\'s', async () => {
@@ -181,10 +170,12 @@ test('keys reach the menu and play, and never scroll the page', async () => {
   await tap(page, 'ArrowLeft');  // "new game" to the top of the ring
   await tap(page, 'Enter');
   await waitLine(page, /^Loaded map/);
+  const before = await page.evaluate(() => window.scrollY);
   for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageDown'])
     await tap(page, key, 60);
   const { scrolled, let: passed } = await page.evaluate(() => ({ scrolled: window.scrollY, let: window.scrollKeysLet }));
-  if (scrolled !== 0 || passed.length) throw new Error('page scrolled ' + scrolled + ' by ' + passed.join(' '));
+  if (scrolled !== before || passed.length)
+    throw new Error(`page scrolled from ${before} to ${scrolled}; keys let through: ${passed.join(' ')}`);
 });
 
 test('with animation frames at 120 Hz an update still takes 16 ms', async () => {
@@ -212,6 +203,7 @@ test('a second tab refuses to run', async () => {
   const text = await second.$eval('#status', e => e.textContent);
   if (!/already open in another tab/.test(text)) throw new Error('it says: ' + text);
   if (await second.evaluate(() => !document.querySelector('#start').hidden)) throw new Error('it offers to start');
+  await first.bringToFront();
   await waitUpdates(first, 5);
 });
 
@@ -251,6 +243,9 @@ test('a storage failure shows its line, and the game goes on', async () => {
   await tap(page, 'ArrowLeft');
   await tap(page, 'Enter');
   await waitLine(page, /^Loaded map/);
+  await tap(page, 'F6');
+  await waitLine(page, /Failed to write to file objects.bin/);
+  if (await page.evaluate(() => FS.analyzePath('/play/objects.bin').exists)) throw new Error('the save was written');
   await waitUpdates(page, 30);
 });
 
