@@ -59,6 +59,10 @@ int play_update(void)
         player.health = 0.0f;
         screen_mode = MODE_MENU;
         clear_world();
+        // An arrow still held from play must not turn the title ring: one
+        // step too many and Return would start a new game over the save.
+        menu_left_latch = input.key_left;
+        menu_right_latch = input.key_right;
     }
     if (input.key_escape) {
         screen_mode = MODE_MENU;

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/world.h"
 #include "game/build_world.h"
+#include "game/play_update.h"
 #include "media/video.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
@@ -126,6 +127,30 @@ TEST_F(MenuRingTest, HoldingAnArrowTurnsOnceUntilReleased)
     input.key_right = true;
     run_menu_frames(1);
     EXPECT_EQ(menu_selection, 2);
+}
+
+// Deliberately unlike a plain visit to the menu: after a death the arrow the
+// player was walking with waits for its release before it turns the ring.
+TEST_F(MenuRingTest, AnArrowHeldThroughAGameOverWaitsForItsRelease)
+{
+    for (bool *key : {&input.key_left, &input.key_right}) {
+        reset_game_globals();
+        screen_mode = MODE_PLAY;
+        place_player(320.0f, 200.0f);
+        player.health = 0.0f;
+        *key = true;
+        play_update();
+        ASSERT_EQ(screen_mode, MODE_MENU);
+        run_menu_frames(50);
+        EXPECT_EQ(menu_selection, 0) << "the held arrow turned the ring";
+        EXPECT_TRUE(ring_at_rest());
+        *key = false;
+        run_menu_frames(1);
+        *key = true;
+        run_menu_frames(1);
+        EXPECT_NE(menu_selection, 0) << "a fresh press turns it";
+        *key = false;
+    }
 }
 
 TEST_F(MenuRingTest, BothArrowsHeldAtRestLeftWins)

@@ -18,23 +18,6 @@ namespace {
 
 const std::string REPO = QUARNEL_SOURCE_DIR;
 
-std::string tool_path(const char *name)
-{
-    std::string binary = QUARNEL_BINARY;
-    return binary.substr(0, binary.rfind('/') + 1) + name;
-}
-
-// Runs a tool built beside the game in the working directory; its exit
-// code, with its stderr in *err.
-int run_tool(const char *name, const std::string &args, std::string *err = nullptr)
-{
-    std::string command = "'" + tool_path(name) + "' " + args + " 2>stderr.txt";
-    int status = std::system(command.c_str());
-    if (err)
-        *err = read_file("stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string bytes_of(const Room &room)
 {
     return std::string(reinterpret_cast<const char *>(&room), sizeof room);

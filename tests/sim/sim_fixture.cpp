@@ -114,6 +114,21 @@ bool file_exists(const std::string &path)
     return stat(path.c_str(), &st) == 0;
 }
 
+std::string tool_path(const char *name)
+{
+    std::string binary = QUARNEL_BINARY;
+    return binary.substr(0, binary.rfind('/') + 1) + name;
+}
+
+int run_tool(const char *name, const std::string &args, std::string *err)
+{
+    std::string command = "'" + tool_path(name) + "' " + args + " 2>stderr.txt";
+    int status = std::system(command.c_str());
+    if (err)
+        *err = read_file("stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int32_t get_i32(const std::string &bytes, size_t offset)
 {
     uint32_t v = 0;

@@ -41,6 +41,10 @@ private:
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &bytes);
 bool file_exists(const std::string &path);
+// A tool built beside the game (room_text, gen_maps, ...), and running it in
+// the working directory: its exit code, with its stderr in *err.
+std::string tool_path(const char *name);
+int run_tool(const char *name, const std::string &args, std::string *err = nullptr);
 // Every entry under dir (its path below dir) with what it is: a folder, a
 // link and where to, or a file with its mode and bytes. Two calls compare
 // equal when nothing in the folder changed.

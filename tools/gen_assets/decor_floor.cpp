@@ -262,32 +262,22 @@ void deco_runes(Img &t)
     }
 }
 
-void deco_stairs(Img &t)
+void deco_stand_mark(Img &t)
 {
-    // Steps going down into the dark between two side walls; each step is a
-    // lit stone tread over a shadowed riser, narrower and dimmer the deeper it is.
-    rect(t, 3, 3, 26, 26, hex(0x0a0810));
-    for (int st = 0; st < 6; ++st) {
-        int y = 3 + st * 4, inset = st;
-        float depth = st / 5.0f;
-        for (int x = 6 + inset; x < 26 - inset; ++x) {
-            t.set(x, y, ramp_at(kFlag, 0.95f - depth * 0.75f, x, y, 0.3f));
-            t.set(x, y + 1, ramp_at(kFlag, 0.7f - depth * 0.6f, x, y + 1, 0.5f));
-            t.set(x, y + 2, ramp_at(kFlag, 0.22f - depth * 0.2f, x, y + 2, 0.5f));
-        }
-    }
-    // Side walls leaning in with the depth.
-    for (int y = 3; y < 29; ++y) {
-        int inset = (y - 3) / 4;
-        for (int x = 3; x < 6 + inset; ++x)
-            t.set(x, y, ramp_at(kStone, x == 3 ? 0.75f : 0.5f - (y - 3) * 0.01f, x, y, 0.4f));
-        for (int x = 26 - inset; x < 29; ++x)
-            t.set(x, y, ramp_at(kStone, x == 28 ? 0.15f : 0.32f - (y - 3) * 0.008f, x, y, 0.4f));
-    }
-    for (int x = 3; x < 29; ++x) {
-        t.set(x, 2, kStone[6]);
-        t.set(x, 3, kStone[4]);
-    }
+    // A ring of bright chalk dashes round a glowing gold dot, painted on the
+    // floor: where a room shows the player a place to fight from. Dark
+    // edged, so it reads on light and dark floors alike.
+    glow(t, 16, 16, 15, hex(0xffc040), 0.35f);
+    each_ellipse(16, 16, 13, 13, [&](int x, int y, float u, float v) {
+        float r = std::sqrt(u * u + v * v);
+        float a = std::atan2(v, u);
+        bool dash = std::fmod(a + 6.2831853f, 0.7853982f) < 0.5f;
+        if (r > 0.8f && dash)
+            t.set(x, y, r > 0.9f ? hex(0xfff0b0) : hex(0xffc040));
+    });
+    each_ellipse(16, 16, 4, 4, [&](int x, int y, float u, float v) {
+        t.set(x, y, ramp_at(kGold, 0.6f + 0.4f * dome_light(u, v), x, y, 0.3f));
+    });
     outline(t, kInk);
 }
 

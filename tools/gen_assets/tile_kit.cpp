@@ -1,5 +1,6 @@
 // The kit the ground tiles are built with: drawing that wraps round the tile,
 // blocks of masonry, cracks, moss and pebbles.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -107,5 +108,19 @@ void pebble(Img &t, float cx, float cy, float rx, float ry, const Ramp &ramp)
                  [&](int x, int y, float, float) { blend_wrap(t, x, y, hex(0x140c10), 0.35f); });
     each_ellipse(cx, cy, rx, ry, [&](int x, int y, float u, float v) {
         set_wrap(t, x, y, ramp_at(ramp, 0.25f + 0.75f * dome_light(u, v), x, y, 0.4f));
+    });
+}
+
+void wall_rim(Img &t)
+{
+    const Col light = hex(0xfff4dc), shade = hex(0x08060c);
+    each_px(CELL, CELL, [&](int x, int y) {
+        int e = std::min(std::min(x, y), std::min(CELL - 1 - x, CELL - 1 - y));
+        if (e == 0)
+            t.blend(x, y, shade, 0.85f);
+        else if (e <= 3)
+            t.blend(x, y, shade, 0.45f);
+        else if (e == 4 && (x == e || y == e))
+            t.blend(x, y, light, 0.3f);
     });
 }

@@ -24,6 +24,7 @@ static void tile_mossy_blocks(Img &t)
 {
     tile_blocks(t, 23, kStone);
     moss(t, 23, 0.35f);
+    wall_rim(t);
 }
 
 static void tile_cracked_dark_brick(Img &t)
@@ -32,6 +33,38 @@ static void tile_cracked_dark_brick(Img &t)
     Rng r(31);
     for (int i = 0; i < 3; ++i)
         crack(t, r, r.irange(3, 28), r.irange(3, 28), r.irange(6, 10), kRock);
+    wall_rim(t);
+}
+
+// The walls that are masonry, rock or hedge, each in its rim.
+static void tile_clipped_hedge(Img &t)
+{
+    tile_hedge(t);
+    wall_rim(t);
+}
+
+static void tile_red_brick(Img &t)
+{
+    tile_brick(t, kBrick, 16, 0.5f);
+    wall_rim(t);
+}
+
+static void tile_grey_brick(Img &t)
+{
+    tile_brick(t, kStone, 17, 0.36f);
+    wall_rim(t);
+}
+
+static void tile_stone_blocks(Img &t)
+{
+    tile_blocks(t, 18, kStone);
+    wall_rim(t);
+}
+
+static void tile_dark_rock(Img &t)
+{
+    tile_facets(t, kRock, 19, 11.0f, 0, 0.3f, false);
+    wall_rim(t);
 }
 
 // Every tile value and its name, in value order.
@@ -54,13 +87,13 @@ static std::vector<TileDef> tile_defs(void)
         {13, "mossy stone flags", tile_mossy_flags},
         {14, "cobblestones", [](Img &t) { tile_cobbles(t, 14); }},
         {15, "sand", [](Img &t) { tile_sand(t, 15); }},
-        {16, "red brick wall", [](Img &t) { tile_brick(t, kBrick, 16, 0.5f); }},
-        {17, "grey brick wall", [](Img &t) { tile_brick(t, kStone, 17, 0.36f); }},
-        {18, "stone block wall", [](Img &t) { tile_blocks(t, 18, kStone); }},
-        {19, "dark rock", [](Img &t) { tile_facets(t, kRock, 19, 11.0f, 0, 0.5f, false); }},
-        {20, "hedge", tile_hedge},
+        {16, "red brick wall", tile_red_brick},
+        {17, "grey brick wall", tile_grey_brick},
+        {18, "stone block wall", tile_stone_blocks},
+        {19, "dark rock", tile_dark_rock},
+        {20, "hedge", tile_clipped_hedge},
         {21, "tree", tile_tree},
-        {22, "log palisade", tile_palisade},
+        {22, "scorched cave floor", tile_scorched_cave},
         {23, "mossy stone wall", tile_mossy_blocks},
         {24, "water edge (bank to the north)", [](Img &t) { tile_shore(t, false); }},
         {25, "lava edge (rock to the north)", [](Img &t) { tile_shore(t, true); }},
@@ -100,7 +133,7 @@ static std::vector<TileDef> tile_defs(void)
         {59, "stalagmites", deco_stalagmite},
         {60, "floor grate", deco_grate},
         {61, "rune circle", deco_runes},
-        {62, "stairs down", deco_stairs},
+        {62, "stand mark", deco_stand_mark},
         {63, "lily pads and reeds", deco_reeds},
     };
 }

@@ -42,6 +42,10 @@ void masonry(Img &t, const std::vector<Block> &blocks, const Masonry &m);
 void crack(Img &t, Rng &r, int x, int y, int len, const Ramp &ramp);
 void moss(Img &t, uint32_t seed, float amount);
 void pebble(Img &t, float cx, float cy, float rx, float ry, const Ramp &ramp);
+// The raised rim every wall cell wears, so a wall reads as a wall beside
+// any floor: a black outline, lit along its top and left inside it and
+// shaded along its bottom and right.
+void wall_rim(Img &t);
 
 // ---------------------------------------------------------------------------
 // Ground tiles (values 0..31)
@@ -52,6 +56,7 @@ void tile_dirt(Img &t, uint32_t seed);
 void tile_grass(Img &t, uint32_t seed, int flowers);
 void tile_planks(Img &t, uint32_t seed);
 void tile_cave(Img &t, uint32_t seed);
+void tile_scorched_cave(Img &t);
 void tile_checker(Img &t);
 void tile_cobbles(Img &t, uint32_t seed);
 void tile_sand(Img &t, uint32_t seed);
@@ -73,7 +78,6 @@ void tile_facets(Img &t, const Ramp &ramp, uint32_t seed, float scale, int perio
                  bool sparkle);
 void tile_hedge(Img &t);
 void tile_tree(Img &t);
-void tile_palisade(Img &t);
 void tile_door(Img &t);
 
 // ---------------------------------------------------------------------------
@@ -91,7 +95,7 @@ void deco_flowers(Img &t);
 void deco_cobweb(Img &t);
 void deco_grate(Img &t);
 void deco_runes(Img &t);
-void deco_stairs(Img &t);
+void deco_stand_mark(Img &t);
 void deco_reeds(Img &t);
 
 // Things standing in the room.

@@ -11,11 +11,12 @@ void tile_threshold(Img &t)
 {
     // One big worn sill stone in the closed door's iron frame: an open door
     // is the same frame with the gate gone, light and bare where the closed
-    // one is dark and barred.
+    // one is dark and barred. The frame is polished bright, so the way
+    // through stands out from the walls on either side.
     each_px(CELL, CELL, [&](int x, int y) {
         int e = std::min(std::min(x, y), std::min(CELL - 1 - x, CELL - 1 - y));
         if (e < 2) {
-            t.set(x, y, ramp_at(kIron, e == 0 ? 0.0f : 0.3f, x, y, 0.4f));
+            t.set(x, y, ramp_at(kIron, e == 0 ? 0.75f : 0.95f, x, y, 0.4f));
             return;
         }
         float cx = (x - 15.5f) / 16, cy = (y - 15.5f) / 16;
@@ -152,6 +153,27 @@ void tile_cave(Img &t, uint32_t seed)
         pebble(t, r.range(0, 32), r.range(0, 32), r.range(0.8f, 1.6f), r.range(0.7f, 1.2f), kStone);
 }
 
+void tile_scorched_cave(Img &t)
+{
+    // Cave floor burnt to warm ash where sparks burn out, black scorch
+    // streaks and glowing embers in it: a room lays it at the distance its
+    // gunner's sparks fly.
+    tile_cave(t, 22);
+    each_px(CELL, CELL, [&](int x, int y) {
+        float n = fbm(x / 6.0f, y / 6.0f, 4, 3, 221);
+        t.blend(x, y, hex(0x8a5a40), 0.45f);
+        if (n > 0.55f)
+            t.blend(x, y, hex(0x1a0c08), clamp01((n - 0.55f) * 5.0f) * 0.8f);
+    });
+    Rng r(222);
+    for (int i = 0; i < 16; ++i) {
+        int x = r.irange(1, 30), y = r.irange(1, 30);
+        set_wrap(t, x, y, hex(0xffb040));
+        set_wrap(t, x + 1, y, hex(0xe05a18));
+        set_wrap(t, x, y + 1, hex(0x902a10));
+    }
+}
+
 void tile_checker(Img &t)
 {
     each_px(CELL, CELL, [&](int x, int y) {
@@ -286,9 +308,10 @@ void tile_small_tiles(Img &t)
                          hex(0x525a72), hex(0x666f88), hex(0x7e88a0)};
     each_px(CELL, CELL, [&](int x, int y) {
         int lx = x % 8, ly = y % 8;
-        float v = 0.45f + (h01(x / 8, y / 8, 141) - 0.5f) * 0.25f + (h01(x, y, 142) - 0.5f) * 0.06f;
+        // Lighter than the stone walls it lies between, so they stand out.
+        float v = 0.85f + (h01(x / 8, y / 8, 141) - 0.5f) * 0.25f + (h01(x, y, 142) - 0.5f) * 0.06f;
         if (lx == 0 || ly == 0)
-            v = 0.06f;
+            v = 0.55f;
         else if (lx == 1 || ly == 1)
             v += 0.14f;
         else if (lx == 7 || ly == 7)

@@ -1,5 +1,5 @@
 // Ground tiles that rooms mark as solid: brick, stone blocks, rock, crystal,
-// hedges, trees, a palisade and the locked gate of a closed door.
+// hedges, trees and the locked gate of a closed door.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -100,32 +100,6 @@ void tile_tree(Img &t)
         set_wrap(t, static_cast<int>(16 + std::cos(a) * d), static_cast<int>(15 + std::sin(a) * d),
                  kLeaf[7]);
     }
-}
-
-void tile_palisade(Img &t)
-{
-    each_px(CELL, CELL, [&](int x, int y) {
-        int lx = x % 8;
-        float u = (lx + 0.5f) / 8 * 2 - 1;
-        float v = 0.25f + 0.55f * (1 - u * u) - u * 0.15f;
-        float bark = vnoise2(x * 1.0f, y / 5.0f, 32, 0, 92);
-        if (bark > 0.72f)
-            v -= 0.15f;
-        if (lx == 0)
-            v = 0.03f;
-        t.set(x, y, ramp_at(kWood, v, x, y, 0.5f));
-    });
-    // A lashing band across the logs.
-    for (int y = 12; y < 16; ++y)
-        for (int x = 0; x < CELL; ++x) {
-            int lx = x % 8;
-            float v = y == 12 ? 0.7f : (y == 15 ? 0.15f : 0.45f);
-            if (lx == 0)
-                v -= 0.2f;
-            if ((x + y) % 3 == 0)
-                v -= 0.1f;
-            t.set(x, y, ramp_at(kSand, v, x, y, 0.3f));
-        }
 }
 
 void tile_door(Img &t)

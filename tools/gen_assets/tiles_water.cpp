@@ -50,17 +50,18 @@ void tile_lava(Img &t)
 
 void tile_shore(Img &t, bool lava)
 {
+    // A narrow kerb of pale stone along the north side, then the water or
+    // the lava: the bank reads as the edge of something not to be walked.
     const float k = 6.2831853f / 32;
     each_px(CELL, CELL, [&](int x, int y) {
-        float edge = 10 + 2.0f * std::sin(x * k * 2 + 0.8f) + 1.0f * std::sin(x * k * 3);
-        if (y < edge - 1) {
-            float v = 0.5f + (fbm(x / 8.0f, y / 8.0f, 4, 3, lava ? 101 : 102) - 0.5f) * 0.4f;
-            if (y > edge - 4)
-                v -= 0.1f;
-            t.set(x, y,
-                  lava ? ramp_at(kRock, v + 0.1f, x, y, 0.6f) : ramp_at(kGrass, v, x, y, 0.7f));
+        float edge = 5 + 1.0f * std::sin(x * k * 2 + 0.8f) + 0.5f * std::sin(x * k * 3);
+        if (y == 0) {
+            t.set(x, y, kInk);
+        } else if (y < edge - 1) {
+            float v = 0.8f + (fbm(x / 8.0f, y / 8.0f, 4, 3, lava ? 101 : 102) - 0.5f) * 0.2f;
+            t.set(x, y, ramp_at(lava ? kIron : kFlag, y == 1 ? v + 0.15f : v, x, y, 0.6f));
         } else if (y < edge + 1) {
-            t.set(x, y, lava ? kRock[1] : kDirt[1]);  // the bank's lip
+            t.set(x, y, lava ? kRock[0] : kDirt[1]);  // the bank's lip
         } else if (lava) {
             lava_pixel(t, x, y, 61);
             if (y < edge + 3)

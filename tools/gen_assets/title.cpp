@@ -96,6 +96,46 @@ static void scenic(Img &im)
     }
 }
 
+// A key cap as on a keyboard: a dark frame, a light face, a deeper lower lip.
+static void key_cap(Img &im, int x, int y, int w, int h)
+{
+    rect(im, x, y, w, h, kInk);
+    rect(im, x + 1, y + 1, w - 2, h - 2, kParch[2]);
+    rect(im, x + 2, y + 1, w - 4, h - 5, kParch[5]);
+}
+
+// A small arrow head on a key cap, pointing left (dir -1) or right (+1).
+static void cap_arrow(Img &im, int cx, int cy, int dir)
+{
+    std::vector<float> head = {cx + 4.0f * dir, static_cast<float>(cy), cx - 3.0f * dir, cy - 5.0f,
+                               cx - 3.0f * dir, cy + 5.0f};
+    poly(im, head, kInk);
+}
+
+// Below the disc, on a dim plate over the woods: how the ring is turned and
+// how a book is chosen, so that nobody has to guess the menu's keys.
+static void key_hints(Img &im)
+{
+    const int y = 436, cap_h = 20;
+    auto plate = [&](int x, int w) {
+        for (int py = y - 8; py < y + cap_h + 8; ++py)
+            for (int px = x; px < x + w; ++px)
+                im.blend(px, py, hex(0x05040a), 0.6f);
+    };
+    plate(10, 150);
+    key_cap(im, 18, y, 24, cap_h);
+    cap_arrow(im, 30, y + 8, -1);
+    key_cap(im, 46, y, 24, cap_h);
+    cap_arrow(im, 58, y + 8, 1);
+    text_shadow(im, 80, y + 2, "turn", 2, kParch[6], kInk);
+
+    plate(460, 170);
+    const int return_w = text_width("return", 1) + 10;
+    key_cap(im, 468, y, return_w, cap_h);
+    text(im, 473, y + 5, "return", 1, kInk);
+    text_shadow(im, 468 + return_w + 8, y + 2, "choose", 2, kParch[6], kInk);
+}
+
 Img make_main(void)
 {
     Img im(640, 480);
@@ -145,6 +185,7 @@ Img make_main(void)
     big_text(im, 320 - big_text_width("quarnel", 9, 2) / 2, 30, "quarnel", 9, kGold, kInk, 3,
              alpha(hex(0x000000), 0.55f), 6, 2, 2);
     text_centered(im, 320, 122, "the five books", 2, kParch[6], alpha(kInk, 0.8f));
+    key_hints(im);
     return im;
 }
 
