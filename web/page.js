@@ -114,8 +114,23 @@ function watchSaves() {
   };
 }
 
+// A first settings.txt for browsers: their standard gamepad layout has
+// Start and Back on buttons 9 and 8 (a desktop's pad has them on 7 and 6).
+const BROWSER_SETTINGS = `# Quarnel settings: written by the game when you change one in play
+scale = auto
+fullscreen = 0
+mute = 0
+pad_cast = 0
+pad_start = 9
+pad_back = 8
+pad_prev_book = 4
+pad_next_book = 5
+`;
+
 // As the launcher fills a player's folder: rooms only where none is.
 function fillPlayFolder() {
+  const settings = PLAY_FOLDER + '/settings.txt';
+  if (!FS.analyzePath(settings).exists) FS.writeFile(settings, BROWSER_SETTINGS);
   const maps = PLAY_FOLDER + '/maps';
   if (!FS.analyzePath(maps).exists) FS.mkdir(maps);
   for (const name of FS.readdir(SHIPPED_MAPS)) {

@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "app/demo.h"
+#include "app/gamepad.h"
 #include "app/platform.h"
 #include "app/shell.h"
 #include "core/session.h"
 #include "media/asset_manifest.h"
 #include "media/view.h"
+
+// A browser shows a gamepad to the page only once one of its buttons has
+// been pressed there: until one is open, it is looked for this often.
+static const unsigned GAMEPAD_LOOK_FRAMES = 60;
 
 // A run without pacing (a timed demo) gives the page back this often, so
 // that the tab stays alive.
@@ -54,6 +59,8 @@ static bool update_once(void)
     }
     demo_frame_end();
     updates_done++;
+    if (updates_done % GAMEPAD_LOOK_FRAMES == 0)
+        open_gamepad();
     if (capture_asked) {
         read_frame(captured);
         capture_asked = false;
@@ -90,6 +97,10 @@ static void animation_frame(void)
 
 int run_frames(void)
 {
+    // The browser's SDL reads gamepads only when SDL_Init named the joystick,
+    // and its SDL_InitSubSystem (which the gamepad uses) ignores what it is
+    // asked for: say it here, as SDL_Init would have.
+    EM_ASM({ SDL.initFlags |= $0; }, SDL_INIT_JOYSTICK);
     next_update_ms = emscripten_get_now();
     emscripten_set_main_loop(animation_frame, 0, 1);
     return 0;  // not reached: the browser runs the frames

@@ -249,6 +249,28 @@ test('a storage failure shows its line, and the game goes on', async () => {
   await waitUpdates(page, 30);
 });
 
+test('a gamepad turns the title ring and starts a game', async () => {
+  const page = await openGame(await launch(), '', () => {
+    // A pad in the browser's standard layout, as the page sees one once a
+    // button has been pressed.
+    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.testPad = pad;
+    window.padChange = change => { change(pad); pad.timestamp++; };
+    navigator.getGamepads = () => [pad, null, null, null];
+  });
+  await start(page);
+  await waitLine(page, /^Gamepad: test pad/);
+  for (const [axis, button] of [[-1, -1], [0, -1], [0, 9], [0, -2]]) {
+    await page.evaluate((axis, button) => padChange(p => {
+      p.axes[0] = axis;
+      p.buttons.forEach((b, i) => { b.pressed = i === button; b.value = i === button ? 1 : 0; });
+    }), axis, button);
+    await waitUpdates(page, 15);
+  }
+  await waitLine(page, /^Loaded map/);
+});
+
 const only = process.env.QUARNEL_WEB_TESTS ? new RegExp(process.env.QUARNEL_WEB_TESTS) : null;
 let passed = 0, failed = 0;
 for (const t of tests) {
