@@ -30,7 +30,7 @@ if ! cmp -s tests/web/package-lock.json "$stamp" 2>/dev/null; then
   cp tests/web/package-lock.json "$stamp"
 fi
 # The desktop's frames to compare the browser's with, drawn by the gl tier's
-# GlDemoFrames from build/ (built here when it is missing) on a display of
+# GlDesktopFrames from build/ (built here when it is missing) on a display of
 # its own unless one is given.
 cmake -S "$root" -B build >"$scratch/configure.log" 2>&1 &&
   cmake --build build --target quarnel_tests -j 2 >"$scratch/desktop.log" 2>&1 || {
@@ -43,8 +43,8 @@ if [[ -z ${DISPLAY:-} ]]; then
   export DISPLAY=$display
 fi
 mkdir -p "$scratch/frames"
-QUARNEL_DEMO_FRAMES_OUT=$scratch/frames SDL_AUDIODRIVER=dummy \
-  build/quarnel_tests --gtest_filter='GlDemoFrames.*' >"$scratch/frames.log" 2>&1 || {
+QUARNEL_DESKTOP_FRAMES_OUT=$scratch/frames SDL_AUDIODRIVER=dummy \
+  build/quarnel_tests --gtest_filter='GlDesktopFrames.*' >"$scratch/frames.log" 2>&1 || {
   cat "$scratch/frames.log"
   echo "web_test: the desktop's frames could not be drawn" >&2
   exit 1
