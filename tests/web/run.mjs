@@ -122,18 +122,18 @@ function compareFrame(page, url, frame = 0) {
 // Equal to the desktop's frame but for the last bit of a channel here and
 // there: the two rasterisers (SwiftShader, llvmpipe) round a linearly
 // filtered, rotated or blended picture differently in a few pixels.
-const MOST_PIXELS_OFF_BY_ONE = 0.02;
+const TITLE_ALLOWANCE = { offByOne: 0.001, further: 0 };
 // Translucent fire is drawn with a colour per vertex, which the browser's GL
-// keeps as a byte cut down where a desktop's keeps the float: where many
-// flames overlap, their blend drifts further.
-const MOST_PIXELS_FURTHER_OFF = 0.01;
+// keeps as a byte cut down where a desktop's keeps the float: its pixels
+// are off by one, and where many flames overlap further.
+const PLAY_ALLOWANCE = { offByOne: 0.05, further: 0.01 };
 
-async function expectDesktopFrame(page, url, what, frame = 0, further = 0) {
+async function expectDesktopFrame(page, url, what, allowance, frame = 0) {
   const { differ, far } = await compareFrame(page, url, frame);
   const pixels = 640 * 480;
-  if (far > further * pixels || differ > MOST_PIXELS_OFF_BY_ONE * pixels)
-    throw new Error(`${differ} pixels differ from ${what}, ${far} by more than 1`);
-  if (differ > 0) console.log(`   ${differ} pixels differ from ${what}, ${far} by more than 1`);
+  const line = `${differ} pixels differ from ${what}, ${far} by more than 1`;
+  if (far > allowance.further * pixels || differ > allowance.offByOne * pixels) throw new Error(line);
+  if (differ > 0) console.log('   ' + line);
 }
 
 const tests = [];
@@ -149,7 +149,7 @@ test('the title screen is the desktop\'s', async () => {
   const shown = await page.evaluate(() => performance.now());
   console.log(`   load to start offered ${ready.toFixed(0)} ms, to the first title frame ${shown.toFixed(0)} ms`);
   await waitUpdates(page, 30);
-  await expectDesktopFrame(page, `${origin}/title.rgba`, 'the desktop\'s title');
+  await expectDesktopFrame(page, `${origin}/title.rgba`, 'the desktop\'s title', TITLE_ALLOWANCE);
 });
 
 test('the winning demo replays with every checkpoint, its figures on the console, its play screens the desktop\'s', async () => {
@@ -164,8 +164,8 @@ test('the winning demo replays with every checkpoint, its figures on the console
   if (page.lines.some(line => /desync/.test(line))) throw new Error('out of step');
   for (const line of page.lines.filter(l => l.startsWith('timedemo:'))) console.log('   ' + line);
   for (const frame of DEMO_FRAMES)
-    await expectDesktopFrame(page, `${origin}/frame${frame}.rgba`, `the desktop's frame ${frame}`, frame,
-      MOST_PIXELS_FURTHER_OFF);
+    await expectDesktopFrame(page, `${origin}/frame${frame}.rgba`, `the desktop's frame ${frame}`,
+      PLAY_ALLOWANCE, frame);
 });
 
 test('keys reach the menu and play, and never scroll the page', async () => {
