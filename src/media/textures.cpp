@@ -10,6 +10,7 @@
 
 OverlayBands overlay_bands;
 uint32_t opaque_ground_atlas;
+int texture_loads;
 
 uint32_t tex_white;
 
@@ -206,5 +207,6 @@ int load_textures(void)
         find_shortcuts(p.texture, picture);
     }
     make_white_texture();
+    texture_loads++;
     return result;
 }

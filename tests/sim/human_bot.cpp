@@ -51,6 +51,8 @@ Sight look_at_screen(int frame)
     s.scrolling = transition_active;
     s.room = RoomCoord{current_room.x, current_room.y};
     memcpy(s.solid, current_room.solid, sizeof s.solid);
+    memcpy(s.ground, current_room.ground, sizeof s.ground);
+    memcpy(s.decor, current_room.decor, sizeof s.decor);
     s.x = player.x;
     s.y = player.y;
     s.health = player.health;
@@ -85,6 +87,7 @@ Sight look_at_screen(int frame)
     boss_seen(boss2, s.boss2);
     boss_seen(boss4, s.boss4);
     s.lightning = s.boss4.shown && boss4.lightning;
+    s.fence = shown(fence.x, fence.y);
     if (s.boss2.shown) {
         s.boss2_vx = seen_boss2_x[1] - seen_boss2_x[0];
         s.boss2_vy = seen_boss2_y[1] - seen_boss2_y[0];
@@ -270,10 +273,15 @@ bool in_fire(float cx, float cy, int fx, int fy, float tx, float ty, float reach
     return along > 0.0f && along < 185.0f + reach_extra && side < reach_extra + 0.3f * along;
 }
 
+} // namespace
+
+// A choice of keys: which way to walk (each -1, 0 or 1) and whether to cast.
 struct Option {
     int mx, my;
     bool cast;
 };
+
+namespace {
 
 std::vector<Option> all_options(bool can_cast)
 {
@@ -382,6 +390,7 @@ struct BotMemory {
     int last_spark_frame = -100000;   // the last look that showed a spark by the muzzle
     int salvo_end_frame = -100000;
     int oil_frames = 0;               // frames of oil thrown in the current round
+    float spark_reach = 306.0f;       // how far from the muzzle a spark still flies
 };
 
 namespace {
@@ -768,11 +777,14 @@ void spark_velocity(const SeenBoss &b, const SeenThing &sp, float px, float py, 
     vy = l > 0.0f ? 5.0f * dy / l : 0.0f;
 }
 
-bool spark_alive(const SeenBoss &b, float x, float y) { return len2(x - muzzle_x(b), y - muzzle_y(b)) < 306.0f; }
+bool spark_alive(const BotMemory &m, const SeenBoss &b, float x, float y)
+{
+    return len2(x - muzzle_x(b), y - muzzle_y(b)) < m.spark_reach;
+}
 
 // Sparks in the air that meet the walk, and those that would meet its end
 // place if the player stopped there.
-void spark_hits(const Sight &s, const SeenBoss &b, const Walk &w, int &now, int &later)
+void spark_hits(const BotMemory &m, const Sight &s, const SeenBoss &b, const Walk &w, int &now, int &later)
 {
     now = later = 0;
     float ex = w.x[BOT_HOLD_FRAMES] + 16.0f, ey = w.y[BOT_HOLD_FRAMES] + 16.0f;
@@ -782,7 +794,7 @@ void spark_hits(const Sight &s, const SeenBoss &b, const Walk &w, int &now, int 
         bool hit = false;
         for (int t = 0; t <= BOT_HOLD_FRAMES && !hit; t++) {
             float x = sp.x + vx * (float)t, y = sp.y + vy * (float)t;
-            if (spark_alive(b, x, y) && len2(x - (w.x[t] + 16.0f), y - (w.y[t] + 16.0f)) < 38.0f)
+            if (spark_alive(m, b, x, y) && len2(x - (w.x[t] + 16.0f), y - (w.y[t] + 16.0f)) < 38.0f)
                 hit = true;
         }
         if (hit) {
@@ -791,7 +803,7 @@ void spark_hits(const Sight &s, const SeenBoss &b, const Walk &w, int &now, int 
         }
         for (int t = BOT_HOLD_FRAMES + 1; t <= 60; t++) {
             float x = sp.x + vx * (float)t, y = sp.y + vy * (float)t;
-            if (!spark_alive(b, x, y))
+            if (!spark_alive(m, b, x, y))
                 break;
             if (len2(x - ex, y - ey) < 38.0f) {
                 later++;
@@ -849,7 +861,7 @@ float gunner_score(BotMemory &m, const Sight &s, const SeenBoss &b, const Option
     float mx = w.x[BOT_HOLD_FRAMES / 2] + 16.0f, my = w.y[BOT_HOLD_FRAMES / 2] + 16.0f;
     float score = 0.0f;
     int now = 0, later = 0;
-    spark_hits(s, b, w, now, later);
+    spark_hits(m, s, b, w, now, later);
     score -= 100.0f * (float)now + 30.0f * (float)later;
     if (salvo_on(m, s))
         score -= 25.0f * (float)coming_spark_hits(b, w);
@@ -887,29 +899,29 @@ Option best_gunner_option(BotMemory &m, const Sight &s, const SeenBoss &b, float
     return best;
 }
 
-Option fight_gunner(BotMemory &m, const Sight &s, int &slot)
+Option fight_gunner(BotMemory &m, const Sight &s, int &slot, float want)
 {
     watch_gunner(m, s, s.boss1);
     slot = SLOT_FIRE;
     m.doing = salvo_on(m, s) ? "dodging sparks" : "burning the gunner";
-    return best_gunner_option(m, s, s.boss1, 150.0f, 56.0f, true);
+    return best_gunner_option(m, s, s.boss1, want, 56.0f, true);
 }
 
 // The last boss: its fire does it little harm, burning oil under it much.
 // Shield up while sparks fly or lightning strikes; in the rest after a
 // salvo, throw oil at it from 176 pixels east of its centre and light it.
-Option fight_storm(BotMemory &m, const Sight &s, int &slot)
+Option fight_storm(BotMemory &m, const Sight &s, int &slot, float spot_dx)
 {
     const SeenBoss &b = s.boss4;
     watch_gunner(m, s, b);
     float bx = b.x + BOSS_SIZE / 2.0f, by = b.y + BOSS_SIZE / 2.0f;
-    float spot_x = bx + 176.0f - 16.0f, spot_y = by - 16.0f;
+    float spot_x = bx + spot_dx - 16.0f, spot_y = by - 16.0f;
     int since = s.frame - m.salvo_end_frame;
     bool rest = !salvo_on(m, s) && !s.lightning && since >= 0 && since < 190;
     bool threatened = s.lightning || salvo_on(m, s);
     Walk stay = simulate_walk(m.map, s.x, s.y, 0, 0);
     int now = 0, later = 0;
-    spark_hits(s, b, stay, now, later);
+    spark_hits(m, s, b, stay, now, later);
     if (now + later > 0)
         threatened = true;
     if (threatened || !rest) {
@@ -921,7 +933,7 @@ Option fight_storm(BotMemory &m, const Sight &s, int &slot)
         }
         slot = SLOT_FIRE;
         m.doing = "dodging";
-        return best_gunner_option(m, s, b, 176.0f, 0.0f, false);
+        return best_gunner_option(m, s, b, spot_dx, 0.0f, false);
     }
     // The rest: stand level with it to the east, facing it, then oil, then
     // fire.
@@ -1271,9 +1283,9 @@ HeldKeys HumanBot::decide(const Sight &s)
             const SeenBoss &b = step.job == Job::BOSS1 ? s.boss1 : step.job == Job::BOSS2 ? s.boss2 : s.boss4;
             if (b.shown) {
                 if (step.job == Job::BOSS1)
-                    o = fight_gunner(*m, s, slot);
+                    o = fight_gunner(*m, s, slot, 150.0f);
                 else if (step.job == Job::BOSS4)
-                    o = fight_storm(*m, s, slot);
+                    o = fight_storm(*m, s, slot, 176.0f);
                 else
                     o = fight_wanderer(*m, s, slot);
             } else if (!fetch_book(*m, s, o) && !fetch_potion(*m, s, o)) {
@@ -1287,4 +1299,82 @@ HeldKeys HumanBot::decide(const Sight &s)
     m->last = o;
     m->last_slot = slot;
     return keys_of(o, slot);
+}
+
+// ---------------------------------------------------------------------------
+// The moves, for a bot that decides for itself which to make.
+
+BotMoves::BotMoves() : m(new BotMemory) {}
+BotMoves::~BotMoves() { delete m; }
+
+std::string BotMoves::doing() const { return m->doing; }
+
+HeldKeys BotMoves::finish(const Option &o, int slot)
+{
+    m->last = o;
+    m->last_slot = slot;
+    return keys_of(o, slot);
+}
+
+HeldKeys BotMoves::hold(void)
+{
+    m->doing = "waiting";
+    return finish(Option{0, 0, false}, m->last_slot);
+}
+
+void BotMoves::look(const Sight &s) { ensure_map(*m, s); }
+
+HeldKeys BotMoves::fight_pack(const Sight &s)
+{
+    int slot = s.slot;
+    Option o = fight(*m, s, slot);
+    return finish(o, slot);
+}
+
+bool BotMoves::take_pickup(const Sight &s, HeldKeys &keys)
+{
+    Option o{0, 0, false};
+    if (!fetch_book(*m, s, o) && !fetch_potion(*m, s, o))
+        return false;
+    keys = finish(o, s.slot);
+    return true;
+}
+
+HeldKeys BotMoves::walk_into(const Sight &s, RoomCoord next, bool shielded)
+{
+    Side side = NORTH;
+    for (Side sd : {NORTH, SOUTH, WEST, EAST})
+        if (beyond(s.room, sd) == next)
+            side = sd;
+    int slot = s.slot;
+    if (shielded && spell_owned(s, SLOT_SHIELD)) {
+        slot = SLOT_SHIELD;
+        m->doing = "shielded";
+        return finish(leave_by(*m, s, side, true), slot);
+    }
+    m->doing = "walking";
+    return finish(leave_by(*m, s, side, false), slot);
+}
+
+HeldKeys BotMoves::fight_gunner_from(const Sight &s, float want, float spark_reach)
+{
+    int slot = s.slot;
+    m->spark_reach = spark_reach;
+    Option o = fight_gunner(*m, s, slot, want);
+    return finish(o, slot);
+}
+
+HeldKeys BotMoves::fight_storm_from(const Sight &s, float spot_dx, float spark_reach)
+{
+    int slot = s.slot;
+    m->spark_reach = spark_reach;
+    Option o = fight_storm(*m, s, slot, spot_dx);
+    return finish(o, slot);
+}
+
+HeldKeys BotMoves::fight_the_wanderer(const Sight &s)
+{
+    int slot = s.slot;
+    Option o = fight_wanderer(*m, s, slot);
+    return finish(o, slot);
 }

@@ -49,6 +49,9 @@ struct Sight {
     SeenBoss boss1, boss2, boss4;
     float boss2_vx = 0.0f, boss2_vy = 0.0f;  // the wanderer's motion in the last frame
     bool lightning = false;
+    uint8_t ground[ROOM_CELLS] = {};  // the room's tiles as drawn: its floor and walls
+    uint8_t decor[ROOM_CELLS] = {};   // and what lies or stands on them
+    bool fence = false;               // the fence stands in this room
 };
 
 // Takes the look from the live world, keeping only what the play screen
@@ -82,5 +85,40 @@ public:
     std::string doing() const;
 
 private:
+    BotMemory *m;
+};
+
+struct Option;
+
+// The moves a player with human reactions makes, each for one look: the
+// hands both bots share. Which move to make, and where, is the bot's own.
+class BotMoves {
+public:
+    BotMoves();
+    ~BotMoves();
+    BotMoves(const BotMoves &) = delete;
+    BotMoves &operator=(const BotMoves &) = delete;
+
+    // Takes in the room (its walls, its open doors) before any move.
+    void look(const Sight &s);
+    HeldKeys hold(void);
+    // Burns, oils and kites the enemies in sight.
+    HeldKeys fight_pack(const Sight &s);
+    // Walks for a book lying in the room, or a potion while hurt and safe.
+    bool take_pickup(const Sight &s, HeldKeys &keys);
+    // Walks out of the room into its neighbour `next`, behind the shield
+    // when asked and the shield is owned.
+    HeldKeys walk_into(const Sight &s, RoomCoord next, bool shielded);
+    // A gunner fought at `want` pixels from its centre, its sparks taken to
+    // fly `spark_reach` pixels from the muzzle.
+    HeldKeys fight_gunner_from(const Sight &s, float want, float spark_reach);
+    // The storm: shielded while it fires or storms, oil and fire from
+    // `spot_dx` pixels east of its centre while it rests.
+    HeldKeys fight_storm_from(const Sight &s, float spot_dx, float spark_reach);
+    HeldKeys fight_the_wanderer(const Sight &s);
+    std::string doing() const;
+
+private:
+    HeldKeys finish(const Option &o, int slot);
     BotMemory *m;
 };

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "core/world.h"
 #include "game/play_update.h"
 #include "human_bot.h"
+#include "screen_bot.h"
 #include "sim_fixture.h"
 #include "world/room.h"
 #include "world/transition.h"
@@ -88,9 +90,15 @@ bool all_books_owned(void)
     return true;
 }
 
+// A bot as the runs see it: its decision for a look, and what it is doing.
+struct Player {
+    std::function<HeldKeys(const Sight &)> decide;
+    std::function<std::string()> doing;
+};
+
 // One line per decision: where the bot stands, what it holds, what it is
 // doing, and the nearest enemy of its room.
-std::string decision_line(int frame, const HeldKeys &keys, const HumanBot &bot)
+std::string decision_line(int frame, const HeldKeys &keys, const Player &bot)
 {
     RoomCoord here = room_of(player.x, player.y);
     float left = (float)(here.x * ROOM_WIDTH), top = (float)(here.y * ROOM_HEIGHT);
@@ -143,10 +151,9 @@ void watch_wanderer(WandererWatch &w)
 }
 
 // One game played by the bot, whose first decision comes `delay` frames in.
-BotRun play_bot_game(int delay, int max_frames)
+BotRun play_bot_game(const Player &bot, int delay, int max_frames)
 {
     BotRun run;
-    HumanBot bot;
     HeldKeys keys;
     QuietStdout quiet;
     bool verbose = getenv("HUMAN_BOT_VERBOSE") != nullptr;
@@ -217,7 +224,9 @@ TEST_F(HumanBotTest, WinsANewGameWhateverTheFirstReaction)
 {
     for (int delay : {0, 4, 8}) {
         ASSERT_NO_FATAL_FAILURE(start_new_game_in_play());
-        BotRun run = play_bot_game(delay, GAME_FRAMES);
+        HumanBot bot;
+        BotRun run = play_bot_game({[&](const Sight &s) { return bot.decide(s); }, [&] { return bot.doing(); }},
+                                   delay, GAME_FRAMES);
         char title[64];
         snprintf(title, sizeof title, "first decision at frame %d", delay);
         print_run(title, run);
@@ -227,5 +236,26 @@ TEST_F(HumanBotTest, WinsANewGameWhateverTheFirstReaction)
         // The wanderer is fought out on its floor: it came at the player
         // and had to be dodged.
         EXPECT_GE(run.wanderer.near_misses + run.wanderer.touches, 1) << title;
+    }
+}
+
+// The rooms carry what a player needs: a bot that knows only the order of
+// the rooms, the rules the instructions teach and what each room shows
+// wins too, from the same three first reactions.
+TEST_F(HumanBotTest, AScreenOnlyPlayerWinsANewGameWhateverTheFirstReaction)
+{
+    std::vector<RoomCoord> order = read_room_order(std::string(QUARNEL_SOURCE_DIR) + "/tools/rooms/route.txt");
+    ASSERT_GE(order.size(), 2u);
+    for (int delay : {0, 4, 8}) {
+        ASSERT_NO_FATAL_FAILURE(start_new_game_in_play());
+        ScreenBot bot(order);
+        BotRun run = play_bot_game({[&](const Sight &s) { return bot.decide(s); }, [&] { return bot.doing(); }},
+                                   delay, GAME_FRAMES);
+        char title[80];
+        snprintf(title, sizeof title, "screen only, first decision at frame %d", delay);
+        print_run(title, run);
+        for (const std::string &n : run.notes)
+            printf("%s\n", n.c_str());
+        EXPECT_TRUE(run.won) << title;
     }
 }

@@ -37,6 +37,11 @@ void print_tile_list(void);
 // A small book of power for pictures that show the whole set.
 void mini_book(Img &im, int x, int y, int item);
 
+// bosses.cpp: the guardians, also shown small in the instructions.
+Img make_boss1(void);
+Img make_boss2(void);
+Img make_boss4(void);
+
 // sounds.cpp
 constexpr int kRate = 44100;
 using Wave = std::vector<float>;

@@ -90,6 +90,188 @@ Img make_win(void)
     return im;
 }
 
+// The instructions' small print: dark brown and dark red on light
+// parchment keep a strong contrast at the window's own size, where every
+// letter is 8 pixels.
+namespace {
+const Col kInkBrown = hex(0x2e1c12), kNameRed = hex(0x6a1418);
+const int kLine = 10;  // line height of the small text
+
+// A section heading over a rule `w` wide; returns where its text begins.
+int heading(Img &im, int x, int y, const char *t, int w)
+{
+    text(im, x, y, t, 2, kRed[2]);
+    for (int i = x; i < x + w; ++i) {
+        im.set(i, y + 18, kParch[1]);
+        im.set(i, y + 19, kParch[5]);
+    }
+    return y + 22;
+}
+
+// Each book with what it does, one or two lines.
+int draw_books(Img &im, int x, int y)
+{
+    const char *books[5][2] = {
+        {"1 fire: hold z for a stream", "of fire."},
+        {"2 no spell, but you need it", "to win."},
+        {"3 oil: hold z to throw oil.", "fire sets the oil alight."},
+        {"4 shield: while z is held,", "enemies and the fence can't hurt."},
+        {"5 no spell, but you need it", "to win."},
+    };
+    for (int i = 0; i < 5; ++i) {
+        mini_book(im, x, y, i);
+        text(im, x + 24, y + 1, books[i][0], 1, kNameRed);
+        text(im, x + 24, y + 1 + kLine, books[i][1], 1, kInkBrown);
+        y += 2 * kLine + 5;
+    }
+    return y;
+}
+
+int draw_tricks(Img &im, int x, int y)
+{
+    const std::vector<std::vector<const char *>> tricks = {
+        {"your aim stays where you face", "while z is held: walk back and", "keep casting."},
+        {"throw oil on a pack, then set it", "alight with fire."},
+        {"hold the shield to pass the fence", "and to live through a crowd."},
+    };
+    for (const auto &t : tricks) {
+        // A small flame marks each trick.
+        draw_flame(im, x + 5.5f, y + 7.0f, 3.0f, 7.0f);
+        for (size_t k = 0; k < t.size(); ++k)
+            text(im, x + 16, y + static_cast<int>(k) * kLine, t[k], 1, kInkBrown);
+        y += static_cast<int>(t.size()) * kLine + 4;
+    }
+    return y;
+}
+
+int draw_keys(Img &im, int x, int y)
+{
+    const std::pair<const char *, const char *> keys[] = {
+        {"arrows", "walk"},
+        {"z", "cast the selected book"},
+        {"1 - 5", "select a book"},
+        {"return", "choose in the menu"},
+        {"escape", "go back, or quit"},
+        {"f3", "room editor on and off"},
+        {"f5", "reload the pictures"},
+        {"f6", "save the room and game"},
+        {"f9 f10", "smaller or larger window"},
+        {"f11", "full screen on and off"},
+        {"m", "sound on and off"},
+    };
+    for (const auto &k : keys) {
+        text(im, x, y, k.first, 1, kNameRed);
+        text(im, x + 64, y, k.second, 1, kInkBrown);
+        y += kLine;
+    }
+    return y;
+}
+
+int draw_gamepad(Img &im, int x, int y)
+{
+    const std::pair<const char *, const char *> pad[] = {
+        {"d-pad, stick", "walk"}, {"face button", "cast"}, {"shoulders", "change book"},
+        {"start", "choose"},      {"back", "go back"},
+    };
+    for (const auto &k : pad) {
+        text(im, x, y, k.first, 1, kNameRed);
+        text(im, x + 104, y, k.second, 1, kInkBrown);
+        y += kLine;
+    }
+    return y;
+}
+
+int draw_notes(Img &im, int x, int y)
+{
+    const char *notes[] = {"potions heal you. books and",   "cleared rooms save the game.",
+                           "clear a room to open its doors.", "the oil book opens the east door.",
+                           "the guardians drop four books:",  "own all five to win."};
+    for (const char *l : notes) {
+        text(im, x, y, l, 1, kInkBrown);
+        y += kLine;
+    }
+    return y;
+}
+
+// A picture drawn smaller by `k`, each pixel the mean of a k x k block
+// (colours weighted by their cover).
+Img shrunk(const Img &src, int k)
+{
+    Img out(src.w / k, src.h / k);
+    each_px(out.w, out.h, [&](int x, int y) {
+        float r = 0, g = 0, b = 0, a = 0;
+        for (int j = 0; j < k; ++j)
+            for (int i = 0; i < k; ++i) {
+                Col c = src.get(x * k + i, y * k + j);
+                float w = c.a / 255.0f;
+                r += c.r * w;
+                g += c.g * w;
+                b += c.b * w;
+                a += w;
+            }
+        if (a > 0)
+            out.set(x, y, Col{static_cast<uint8_t>(r / a), static_cast<uint8_t>(g / a),
+                              static_cast<uint8_t>(b / a), static_cast<uint8_t>(255 * a / (k * k))});
+    });
+    return out;
+}
+
+// One guardian's panel: its picture, the marks its room shows, and how it
+// is beaten, in the words the room's marks stand for.
+struct BossPanel {
+    Img (*boss)(void);
+    std::vector<void (*)(Img &)> marks;
+    const char *name;
+    std::vector<const char *> how;
+};
+
+void draw_boss_panel(Img &im, int x, int y, int w, int h, const BossPanel &p)
+{
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            im.blend(i, j, kParch[2], 0.35f);
+    for (int i = x; i < x + w; ++i) {
+        im.set(i, y, kParch[1]);
+        im.set(i, y + h - 1, kParch[5]);
+    }
+    for (int j = y; j < y + h; ++j) {
+        im.set(x, j, kParch[1]);
+        im.set(x + w - 1, j, kParch[5]);
+    }
+    blit_over(im, shrunk(p.boss(), 4), x + 4, y + 3);
+    int mx = x + 40;
+    for (auto mark : p.marks) {
+        Img tile(CELL, CELL);
+        if (mark == deco_stand_mark)
+            tile_cave(tile, 7);  // a mark is seen lying on a floor
+        mark(tile);
+        blit_over(im, shrunk(tile, 2), mx, y + 11);
+        mx += 20;
+    }
+    text(im, mx + 2, y + 15, p.name, 1, kNameRed);
+    for (size_t k = 0; k < p.how.size(); ++k)
+        text(im, x + 5, y + 38 + static_cast<int>(k) * kLine, p.how[k], 1, kInkBrown);
+}
+
+void draw_boss_panels(Img &im, int x0, int y, int x1, int h)
+{
+    const BossPanel panels[3] = {
+        {make_boss1, {deco_stand_mark, tile_scorched_cave}, "the gunner",
+         {"fires 3 s, rests 4 s.", "burn it from the gold", "marks. when it fires,",
+          "run across its aim or", "past the scorched arc."}},
+        {make_boss2, {deco_stand_mark}, "the wanderer",
+         {"it can't enter nooks", "with gold marks. wait", "there, throw oil where",
+          "it runs, set it alight", "and dodge it outside."}},
+        {make_boss4, {deco_stand_mark}, "the storm",
+         {"shield up while it", "fires or storms. in", "its rest, from the",
+          "gold mark, throw oil", "on it, then burn it."}},
+    };
+    const int gap = 6, w = (x1 - x0 - 2 * gap) / 3;
+    for (int i = 0; i < 3; ++i)
+        draw_boss_panel(im, x0 + i * (w + gap), y, w, h, panels[i]);
+}
+} // namespace
+
 Img make_instructions(void)
 {
     Img im(640, 480);
@@ -105,108 +287,23 @@ Img make_instructions(void)
         for (int cy : {22, 457})
             ellipse_shade(im, cx + 0.5f, cy + 0.5f, 3.5f, 3.5f, kRed,
                           [](float u, float v) { return 0.3f + 0.7f * dome_light(u, v); });
-    big_text(im, 320 - big_text_width("how to play", 3, 2) / 2, 24, "how to play", 3, kRed, kInk, 2,
+    big_text(im, 320 - big_text_width("how to play", 3, 2) / 2, 22, "how to play", 3, kRed, kInk, 2,
              alpha(kInk, 0.3f), 2, 2);
-    // Dark brown and dark red on light parchment: both keep a strong contrast
-    // at the window's own size, where every letter is 8 pixels.
-    const Col ink = hex(0x2e1c12), head = kRed[2], name = hex(0x6a1418);
-    const int lh = 12;  // line height of the small text
-    auto heading = [&](int x, int y, const char *t, int w) {
-        text(im, x, y, t, 2, head);
-        for (int i = x; i < x + w; ++i) {
-            im.set(i, y + 18, kParch[1]);
-            im.set(i, y + 19, kParch[5]);
-        }
-    };
 
-    // Left column: the books, then the three ways to fight.
-    const int lx = 34, lw = 280;
-    int y = 62;
-    heading(lx, y, "the five books", lw);
-    y += 26;
-    struct BookLine {
-        const char *title, *a, *b;
-    };
-    const BookLine books[5] = {
-        {"1 fire", "hold z for a stream of fire.", ""},
-        {"2 a book with no spell", "you need it to win.", ""},
-        {"3 oil", "hold z to throw oil. fire", "sets the oil alight."},
-        {"4 shield", "while z is held, enemies and", "the fence can't hurt you."},
-        {"5 a book with no spell", "you need it to win.", ""},
-    };
-    for (int i = 0; i < 5; ++i) {
-        mini_book(im, lx, y, i);
-        text(im, lx + 26, y, books[i].title, 1, name);
-        text(im, lx + 26, y + lh, books[i].a, 1, ink);
-        text(im, lx + 26, y + 2 * lh, books[i].b, 1, ink);
-        y += *books[i].b ? 3 * lh + 5 : 2 * lh + 7;
-    }
-    y += 4;
-    heading(lx, y, "how to fight", lw);
-    y += 26;
-    const std::vector<std::vector<const char *>> tricks = {
-        {"your aim stays where you face", "while z is held: walk back from",
-         "a pack and keep casting at it."},
-        {"throw oil on a pack, then set", "it alight with fire."},
-        {"hold the shield to pass the", "fence and to live through a", "crowd."},
-    };
-    for (size_t i = 0; i < tricks.size(); ++i) {
-        // A small flame marks each trick.
-        draw_flame(im, lx + 5.5f, y + 8.0f, 3.0f, 8.0f);
-        for (size_t k = 0; k < tricks[i].size(); ++k)
-            text(im, lx + 16, y + static_cast<int>(k) * lh, tricks[i][k], 1, ink);
-        y += static_cast<int>(tricks[i].size()) * lh + 6;
-    }
-
-    // Right column: every key, the gamepad and what is good to know.
-    const int rx = 336, rw = 268, kx = rx + 64;
-    y = 62;
-    heading(rx, y, "keys", rw);
-    y += 26;
-    const std::pair<const char *, const char *> keys[] = {
-        {"arrows", "walk"},
-        {"z", "cast the selected book"},
-        {"1 - 5", "select a book"},
-        {"return", "choose in the menu"},
-        {"escape", "go back, or quit"},
-        {"f3", "room editor on and off"},
-        {"f5", "reload the pictures"},
-        {"f6", "save the room and game"},
-        {"f9 f10", "smaller or larger window"},
-        {"f11", "full screen on and off"},
-        {"m", "sound on and off"},
-    };
-    for (const auto &k : keys) {
-        text(im, rx, y, k.first, 1, name);
-        text(im, kx, y, k.second, 1, ink);
-        y += lh;
-    }
-    y += 6;
-    heading(rx, y, "gamepad", rw);
-    y += 26;
-    const std::pair<const char *, const char *> pad[] = {
-        {"d-pad, stick", "walk"},          {"face button", "cast"}, {"shoulders", "change book"},
-        {"start", "choose"},               {"back", "go back"},
-    };
-    for (const auto &k : pad) {
-        text(im, rx, y, k.first, 1, name);
-        text(im, rx + 104, y, k.second, 1, ink);
-        y += lh;
-    }
-    y += 6;
-    heading(rx, y, "good to know", rw);
-    y += 26;
-    const char *notes[] = {"potions heal you.",
-                           "books and cleared rooms save",
-                           "the game.",
-                           "clear a room to open its doors.",
-                           "the oil book opens the east door.",
-                           "the guardians drop four books:",
-                           "own all five to win."};
-    for (const char *l : notes) {
-        text(im, rx, y, l, 1, ink);
-        y += lh;
-    }
+    // Left column: the books and the ways to fight; right column: every
+    // key, the gamepad and what is good to know; across the foot, one
+    // panel for each guardian.
+    const int lx = 34, lw = 290, rx = 340, rw = 266, top = 56;
+    int y = heading(im, lx, top, "the five books", lw);
+    y = draw_books(im, lx, y);
+    y = heading(im, lx, y + 2, "how to fight", lw);
+    draw_tricks(im, lx, y);
+    y = heading(im, rx, top, "keys", rw);
+    y = draw_keys(im, rx, y) + 4;
+    y = draw_gamepad(im, rx, y);
+    y = heading(im, rx, y + 4, "good to know", rw);
+    draw_notes(im, rx, y);
+    draw_boss_panels(im, 28, 334, 612, 90);
 
     // Footer.
     for (int x = 60; x < 580; ++x) {
