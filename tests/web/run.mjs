@@ -136,6 +136,15 @@ async function expectDesktopFrame(page, url, what, allowance, frame = 0) {
   if (differ > 0) console.log('   ' + line);
 }
 
+// "new game" turned to the top of the ring (a second of frames for the
+// turn, whatever the machine's load) and chosen.
+async function startNewGame(page) {
+  await tap(page, 'ArrowLeft');
+  await waitUpdates(page, 60);
+  await tap(page, 'Enter');
+  await waitLine(page, /^Loaded map/);
+}
+
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
@@ -178,9 +187,7 @@ test('keys reach the menu and play, and never scroll the page', async () => {
   });
   await start(page);
   await waitUpdates(page, 10);
-  await tap(page, 'ArrowLeft');  // "new game" to the top of the ring
-  await tap(page, 'Enter');
-  await waitLine(page, /^Loaded map/);
+  await startNewGame(page);
   const before = await page.evaluate(() => window.scrollY);
   for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageDown'])
     await tap(page, key, 60);
@@ -223,9 +230,7 @@ test('a save survives the browser, and "start game" continues it', async () => {
   let browser = await launch(profile);
   let page = await openGame(browser);
   await start(page);
-  await tap(page, 'ArrowLeft');
-  await tap(page, 'Enter');  // new game
-  await waitLine(page, /^Loaded map/);
+  await startNewGame(page);
   await tap(page, 'ArrowRight', 600);  // walk a little
   const syncs = await page.evaluate(() => Module.syncsDone || 0);
   await tap(page, 'F6');  // the room and the game saved
@@ -251,9 +256,7 @@ test('a storage failure shows its line, and the game goes on', async () => {
   await start(page);
   const text = await page.$eval('#notice', e => e.hidden ? '' : e.textContent);
   if (!/Saves cannot be kept/.test(text)) throw new Error('no line; notice: ' + text);
-  await tap(page, 'ArrowLeft');
-  await tap(page, 'Enter');
-  await waitLine(page, /^Loaded map/);
+  await startNewGame(page);
   await tap(page, 'F6');
   await waitLine(page, /Failed to write to file objects.bin/);
   if (await page.evaluate(() => FS.analyzePath('/play/objects.bin').exists)) throw new Error('the save was written');
