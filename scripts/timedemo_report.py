@@ -136,4 +136,5 @@ def main():
     print("\nwrote the frame times into " + report_path)
 
 
-main()
+if __name__ == "__main__":
+    main()

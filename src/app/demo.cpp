@@ -21,6 +21,7 @@
 #include "core/session.h"
 #include "core/terminal_text.h"
 #include "core/world.h"
+#include "media/frame_check.h"
 #include "world/transition.h"
 
 namespace {
@@ -28,6 +29,7 @@ namespace {
 DemoMode mode = DEMO_OFF;
 const char *demo_path = nullptr;
 const char *frame_times_path = nullptr;
+const char *frame_hashes_path = nullptr;
 
 Demo demo;                 // the demo being played
 uint32_t frames_done = 0;  // frames finished since start-up
@@ -50,6 +52,7 @@ struct FrameRecord {
     long saves;
     size_t burning, enemies_here;
     bool lightning;
+    uint64_t picture;  // the presented frame's hash, with --frame-hashes
 };
 timespec frame_start, frame_cpu_start;
 std::vector<FrameRecord> frame_records;
@@ -63,7 +66,10 @@ double seconds_between(const timespec &a, const timespec &b)
 
 int usage(const char *why)
 {
-    fprintf(stderr, "quarnel: %s (use --record FILE, --play FILE or --timedemo FILE [--frame-times CSV])\n", why);
+    fprintf(stderr,
+            "quarnel: %s (use --record FILE, --play FILE or --timedemo FILE [--frame-times CSV] "
+            "[--frame-hashes FILE])\n",
+            why);
     return 2;
 }
 
@@ -170,6 +176,23 @@ int write_frame_times(void)
     return -1;
 }
 
+// One line per frame into the --frame-hashes file; 0, or -1 after one line.
+int write_frame_hashes(void)
+{
+    std::string text = FRAME_HASHES_HEADER;
+    for (size_t i = 0; i < frame_records.size(); i++) {
+        char line[64];
+        snprintf(line, sizeof line, "%zu,%016llx\n", i + 1, (unsigned long long)frame_records[i].picture);
+        text += line;
+    }
+    int result = write_file_on_disk(frame_hashes_path, text.data(), text.size());
+    if (result == 0)
+        return 0;
+    fprintf(stderr, "%s: the frame hashes could not be written: %s\n", terminal_safe(frame_hashes_path).c_str(),
+            write_failure(result).c_str());
+    return -1;
+}
+
 } // namespace
 
 int demo_options(int argc, char *argv[])
@@ -177,7 +200,7 @@ int demo_options(int argc, char *argv[])
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         DemoMode m = a == "--record" ? DEMO_RECORD : a == "--play" ? DEMO_PLAY : a == "--timedemo" ? DEMO_TIMEDEMO : DEMO_OFF;
-        if (m == DEMO_OFF && a != "--frame-times")
+        if (m == DEMO_OFF && a != "--frame-times" && a != "--frame-hashes")
             continue;
         int option = i;
         const char *file = option_value(argc, argv, i);
@@ -188,7 +211,7 @@ int demo_options(int argc, char *argv[])
             return usage(line.c_str());
         }
         if (m == DEMO_OFF) {
-            frame_times_path = file;
+            (a == "--frame-times" ? frame_times_path : frame_hashes_path) = file;
             continue;
         }
         if (mode != DEMO_OFF)
@@ -198,6 +221,9 @@ int demo_options(int argc, char *argv[])
     }
     if (frame_times_path != nullptr && mode != DEMO_TIMEDEMO)
         return usage("--frame-times goes with --timedemo");
+    if (frame_hashes_path != nullptr && mode != DEMO_TIMEDEMO)
+        return usage("--frame-hashes goes with --timedemo");
+    hash_frames = frame_hashes_path != nullptr;
     return 0;
 }
 
@@ -207,6 +233,9 @@ int demo_check_outputs(void)
         return -1;
     if (frame_times_path != nullptr &&
         check_output_target("--frame-times", frame_times_path, FRAME_TIMES_HEADER, "a frame-times file") < 0)
+        return -1;
+    if (frame_hashes_path != nullptr &&
+        check_output_target("--frame-hashes", frame_hashes_path, FRAME_HASHES_HEADER, "a frame-hashes file") < 0)
         return -1;
     return 0;
 }
@@ -257,7 +286,8 @@ void demo_stop(void)
 {
     recording.clear();
     mode = DEMO_OFF;
-    demo_path = frame_times_path = nullptr;
+    demo_path = frame_times_path = frame_hashes_path = nullptr;
+    hash_frames = false;
     demo = Demo();
     frames_done = next_event = desync_frame = 0;
     write_failed = false;
@@ -323,7 +353,8 @@ void demo_frame_end(void)
         frame_records.push_back(FrameRecord{seconds_between(frame_start, now) * 1000.0,
                                             seconds_between(frame_cpu_start, cpu_now) * 1000.0, screen_mode,
                                             transition_active, kept_file_writes() - saves_before,
-                                            burning_shots(), enemies_in_player_room(), boss4.lightning});
+                                            burning_shots(), enemies_in_player_room(), boss4.lightning,
+                                            presented_frame_hash});
     uint32_t frames = demo.frames();
     if (is_checkpoint_frame(frames_done, frames) && desync_frame == 0 &&
         world_hash() != demo.checkpoints[checkpoint_index(frames_done, frames)]) {
@@ -342,6 +373,7 @@ int demo_end(void)
     if (mode == DEMO_TIMEDEMO) {
         print_times();
         bool written = frame_times_path == nullptr || write_frame_times() == 0;
+        written = (frame_hashes_path == nullptr || write_frame_hashes() == 0) && written;
         return desync_frame != 0 ? 3 : written ? 0 : 1;
     }
     if (mode != DEMO_RECORD)

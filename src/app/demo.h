@@ -6,7 +6,8 @@
 //                             hands the game to the player
 //   quarnel --timedemo FILE   play FILE back without pacing and print the
 //                             frame times (--frame-times CSV also writes
-//                             one line per frame)
+//                             one line per frame; --frame-hashes FILE the
+//                             hash of every presented picture)
 //
 // A recording saves to the folder as any game does, and the demo keeps the
 // rooms and the save as they were when it began. Playing runs on in-memory
@@ -23,6 +24,10 @@
 // The first line of a --frame-times file, by which it is known as one.
 const char FRAME_TIMES_HEADER[] =
     "frame,ms,cpu_ms,mode,scrolling,files_written,burning_shots,enemies_in_room,lightning\n";
+
+// The first line of a --frame-hashes file: then "frame,hash" with the hash
+// of the window read back before the swap, in hexadecimal.
+const char FRAME_HASHES_HEADER[] = "frame,hash\n";
 
 enum DemoMode { DEMO_OFF, DEMO_RECORD, DEMO_PLAY, DEMO_TIMEDEMO };
 

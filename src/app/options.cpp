@@ -7,10 +7,12 @@
 
 const char *const USAGE_LINE =
     "usage: quarnel [--scale N] [--fullscreen | --windowed] "
-    "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV]] [--help]";
+    "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV] [--frame-hashes FILE]] "
+    "[--help]";
 
 // The demo's options, each with its file; app/demo reads them itself.
-static const char *const DEMO_OPTIONS[] = {"--record", "--play", "--timedemo", "--frame-times"};
+static const char *const DEMO_OPTIONS[] = {"--record", "--play", "--timedemo", "--frame-times",
+                                             "--frame-hashes"};
 
 void print_help(FILE *out)
 {
@@ -26,6 +28,8 @@ void print_help(FILE *out)
             "  --play FILE        play FILE back; Escape hands the game to you\n"
             "  --timedemo FILE    play FILE back as fast as it goes, print the frame times\n"
             "  --frame-times CSV  with --timedemo, one line per frame into CSV\n"
+            "  --frame-hashes FILE\n"
+            "                     with --timedemo, the hash of every frame's picture\n"
             "  --help             show this and quit\n"
             "\n"
             "In play: F9 and F10 make the picture smaller and larger, F11 switches\n"

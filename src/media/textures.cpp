@@ -11,6 +11,7 @@
 
 OverlayBands overlay_bands;
 uint32_t opaque_ground_atlas;
+int texture_loads;
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -220,5 +221,6 @@ int load_textures(void)
     // change (llvmpipe's fill rate bounds the frame). A reload that stopped
     // halfway may have replaced either picture: look again all the same.
     find_shortcuts();
+    texture_loads++;
     return result;
 }

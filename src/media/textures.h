@@ -9,6 +9,9 @@ int load_texture(const char *path, uint32_t &texture);
 // Every picture of PICTURE_ASSETS, in its order, stopping at the first that
 // fails (-1).
 int load_textures(void);
+// Counts the calls of load_textures (start-up, F5, a new GL context): a
+// picture made from the textures before the last call may be out of date.
+extern int texture_loads;
 
 // What load_textures finds in two pictures so that the play screen can leave
 // out work that changes no pixel. Each holds only for the texture name it was

@@ -3,21 +3,25 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include "media/frame_check.h"
+#include "media/offscreen.h"
+
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
 #endif
 
-ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0};
+ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
 
-// Above scale 1 the frame is drawn exactly as at scale 1, into the
-// bottom-left 640 x 480 of the back buffer, then copied into this texture and
-// drawn enlarged with nearest sampling. Drawing the game itself at a larger
+// Above scale 1 the frame is drawn exactly as at scale 1, at 640 x 480, and
+// then drawn enlarged with nearest sampling: from the off-screen picture when
+// the driver has one (media/offscreen.h), else copied from the bottom-left
+// of the back buffer into this texture. Drawing the game itself at a larger
 // viewport would not do: its textures are sampled linearly and its lines are
 // one pixel wide at any scale, so the picture would differ from the doubled
-// scale-1 one. A power-of-two texture, as OpenGL 1.1 wants.
+// scale-1 one. A window smaller than the picture needs the off-screen one.
 static GLuint enlarge_texture;
-const int ENLARGE_TEXTURE_W = 1024;
-const int ENLARGE_TEXTURE_H = 512;
+// Whether this frame is drawn into the off-screen picture.
+static bool drawing_offscreen;
 
 int fit_scale(int w, int h)
 {
@@ -25,6 +29,26 @@ int fit_scale(int w, int h)
     while (scale < MAX_SCALE && GAME_WIDTH * (scale + 1) <= w && GAME_HEIGHT * (scale + 1) <= h)
         scale++;
     return scale;
+}
+
+// The largest size of the picture's shape that fits in w x h, at least 1 x 1.
+static void reduced_size(int w, int h, int &shown_w, int &shown_h)
+{
+    if (w * GAME_HEIGHT <= h * GAME_WIDTH) {
+        shown_w = w;
+        shown_h = w * GAME_HEIGHT / GAME_WIDTH;
+    } else {
+        shown_h = h;
+        shown_w = h * GAME_WIDTH / GAME_HEIGHT;
+    }
+    shown_w = shown_w < 1 ? 1 : shown_w;
+    shown_h = shown_h < 1 ? 1 : shown_h;
+}
+
+static void centre(ViewLayout &layout)
+{
+    layout.left = (layout.window_w - layout.shown_w) / 2;
+    layout.top = (layout.window_h - layout.shown_h) / 2;
 }
 
 ViewLayout layout_view(int window_w, int window_h, int wanted_scale)
@@ -37,9 +61,11 @@ ViewLayout layout_view(int window_w, int window_h, int wanted_scale)
     layout.window_w = window_w;
     layout.window_h = window_h;
     layout.scale = scale;
-    // A window smaller than the picture shows its middle.
-    layout.left = (window_w - GAME_WIDTH * scale) / 2;
-    layout.top = (window_h - GAME_HEIGHT * scale) / 2;
+    layout.shown_w = GAME_WIDTH * scale;
+    layout.shown_h = GAME_HEIGHT * scale;
+    if (window_w < GAME_WIDTH || window_h < GAME_HEIGHT)
+        reduced_size(window_w, window_h, layout.shown_w, layout.shown_h);
+    centre(layout);
     return layout;
 }
 
@@ -49,23 +75,36 @@ static int floor_div(int a, int b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// The window pixel's centre, (2 w + 1) / 2, scaled into the picture: the
+// game pixel that nearest sampling shows there, at any size.
+static int32_t to_game(int w, int shown, int game)
+{
+    return floor_div((2 * w + 1) * game, 2 * shown);
+}
+
 void window_to_game(const ViewLayout &layout, int wx, int wy, int32_t &gx, int32_t &gy)
 {
-    gx = floor_div(wx - layout.left, layout.scale);
-    gy = floor_div(wy - layout.top, layout.scale);
+    gx = to_game(wx - layout.left, layout.shown_w, GAME_WIDTH);
+    gy = to_game(wy - layout.top, layout.shown_h, GAME_HEIGHT);
+}
+
+static bool reduced(const ViewLayout &layout)
+{
+    return layout.shown_w < GAME_WIDTH || layout.shown_h < GAME_HEIGHT;
 }
 
 // The GL window coordinates of the picture's bottom-left corner.
 static int picture_bottom(const ViewLayout &layout)
 {
-    return layout.window_h - layout.top - GAME_HEIGHT * layout.scale;
+    return layout.window_h - layout.top - layout.shown_h;
 }
 
 // Where the game's own 640 x 480 drawing lands: in place at scale 1, in the
-// bottom-left corner when it is to be enlarged.
-static void drawing_origin(int &x, int &y)
+// bottom-left corner of the back buffer or of the off-screen picture when it
+// is to be shown at another size.
+void drawing_origin(int &x, int &y)
 {
-    if (view.scale == 1) {
+    if (view.scale == 1 && !drawing_offscreen) {
         x = view.left;
         y = picture_bottom(view);
     } else {
@@ -74,23 +113,52 @@ static void drawing_origin(int &x, int &y)
     }
 }
 
-void apply_view(const ViewLayout &layout)
+// Chooses where the next frame is drawn and sends the drawing there. The
+// plain way (media/frame_check.h) enlarges by the copy, as before the
+// off-screen picture.
+static void draw_into_picture(void)
 {
-    view = layout;
+    bool wanted = reduced(view) || (view.scale > 1 && !plain_drawing);
+    drawing_offscreen = wanted && offscreen_ready();
+    draw_offscreen(drawing_offscreen);
     int x = 0, y = 0;
     drawing_origin(x, y);
     glViewport(x, y, GAME_WIDTH, GAME_HEIGHT);
-    if (view.scale > 1 && (enlarge_texture == 0 || !glIsTexture(enlarge_texture))) {
-        glGenTextures(1, &enlarge_texture);
-        glBindTexture(GL_TEXTURE_2D, enlarge_texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ENLARGE_TEXTURE_W, ENLARGE_TEXTURE_H, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, NULL);
-        glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+static void make_enlarge_texture(void)
+{
+    if (enlarge_texture != 0 && glIsTexture(enlarge_texture))
+        return;
+    glGenTextures(1, &enlarge_texture);
+    glBindTexture(GL_TEXTURE_2D, enlarge_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PICTURE_TEXTURE_W, PICTURE_TEXTURE_H, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, NULL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void apply_view(const ViewLayout &layout)
+{
+    view = layout;
+    // Without framebuffer objects a small window shows the picture's middle.
+    if (reduced(view) && !offscreen_ready()) {
+        view.shown_w = GAME_WIDTH;
+        view.shown_h = GAME_HEIGHT;
+        centre(view);
     }
+    if (view.scale > 1)
+        make_enlarge_texture();
+    draw_into_picture();
+}
+
+void begin_frame(void)
+{
+    draw_into_picture();
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void forget_view_texture(void)
@@ -109,7 +177,7 @@ void scissor_game_rect(int x, int y, int w, int h)
 static void clear_bars(void)
 {
     int x0 = view.left, y0 = picture_bottom(view);
-    int x1 = x0 + GAME_WIDTH * view.scale, y1 = y0 + GAME_HEIGHT * view.scale;
+    int x1 = x0 + view.shown_w, y1 = y0 + view.shown_h;
     int w = view.window_w, h = view.window_h;
     const int bars[4][4] = {
         {0, 0, x0, h},              // left
@@ -128,7 +196,9 @@ static void clear_bars(void)
     glPopAttrib();
 }
 
-static void enlarge_picture(void)
+// Draws the picture held in the bottom-left 640 x 480 of texture over the
+// picture's place in the window, with nearest sampling.
+static void show_picture(GLuint texture)
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -140,20 +210,19 @@ static void enlarge_picture(void)
     glPushMatrix();
     glLoadIdentity();
 
-    glBindTexture(GL_TEXTURE_2D, enlarge_texture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GAME_WIDTH, GAME_HEIGHT);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glViewport(0, 0, view.window_w, view.window_h);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    // Whole window pixels and whole-scale texels: every window pixel's centre
-    // falls strictly inside one texel, so nearest sampling repeats each game
-    // pixel scale x scale times, with nothing blended.
-    float s = (float)GAME_WIDTH / (float)ENLARGE_TEXTURE_W;
-    float t = (float)GAME_HEIGHT / (float)ENLARGE_TEXTURE_H;
+    // Whole window pixels and whole-scale texels: when enlarged, every window
+    // pixel's centre falls strictly inside one texel, so nearest sampling
+    // repeats each game pixel scale x scale times, with nothing blended.
+    float s = (float)GAME_WIDTH / (float)PICTURE_TEXTURE_W;
+    float t = (float)GAME_HEIGHT / (float)PICTURE_TEXTURE_H;
     float x0 = (float)view.left, y0 = (float)picture_bottom(view);
-    float x1 = x0 + (float)(GAME_WIDTH * view.scale), y1 = y0 + (float)(GAME_HEIGHT * view.scale);
+    float x1 = x0 + (float)view.shown_w, y1 = y0 + (float)view.shown_h;
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(x0, y0);
@@ -170,17 +239,29 @@ static void enlarge_picture(void)
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
-    // The game drew into the bottom-left corner, which may lie outside the
-    // enlarged picture: the bars are cleared after it.
-    clear_bars();
 }
 
 void present_frame(void)
 {
-    if (view.scale > 1)
-        enlarge_picture();
-    else if (view.left != 0 || view.top != 0 || view.window_w != GAME_WIDTH ||
-             view.window_h != GAME_HEIGHT)
-        clear_bars();
+    if (drawing_offscreen) {
+        // The window holds nothing of the picture yet: one whole clear,
+        // which llvmpipe does without shading a pixel, unlike the bars'
+        // scissored ones.
+        draw_offscreen(false);
+        glClear(GL_COLOR_BUFFER_BIT);
+        show_picture(offscreen_texture());
+    } else {
+        if (view.scale > 1) {
+            glBindTexture(GL_TEXTURE_2D, enlarge_texture);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GAME_WIDTH, GAME_HEIGHT);
+            show_picture(enlarge_texture);
+        }
+        // An enlarged picture was drawn in the bottom-left corner, which may
+        // lie outside the picture's place: the bars are cleared after it.
+        if (view.scale > 1 || view.left != 0 || view.top != 0 || view.window_w != GAME_WIDTH ||
+            view.window_h != GAME_HEIGHT)
+            clear_bars();
+    }
+    hash_presented_frame();
     SDL_GL_SwapBuffers();
 }

@@ -18,7 +18,7 @@ void instructions_update(void)
 
 int instructions_draw(void)
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    begin_frame();
     draw_image(tex_instructions, 0, GAME_WIDTH, 0, GAME_HEIGHT);
     present_frame();
     return 0;

@@ -17,6 +17,7 @@
 #include "media/font.h"
 #include "media/textures.h"
 #include "media/view.h"
+#include "screens/room_cache.h"
 #include "world/editor.h"
 #include "world/transition.h"
 
@@ -187,7 +188,7 @@ static void draw_scrolling_world(void)
 // are left out even where they would fall inside the window.
 static void draw_still_world(void)
 {
-    draw_room(current_room);
+    draw_room_cached(current_room);
     draw_oil_on_ground();
     draw_pickups();
     for (size_t i = 0; i < enemies.size(); i++)
@@ -220,7 +221,7 @@ void play_draw_unseen(void)
 
 int play_draw(void)
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    begin_frame();
     glPushMatrix();
     glTranslatef(-(float)ROOM_WIDTH * (float)current_room.x,
                  -(float)ROOM_HEIGHT * (float)current_room.y, 0.0f);

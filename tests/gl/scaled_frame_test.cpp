@@ -156,6 +156,67 @@ TEST_F(GlScaledFrame, LargerWindowsShowTheScaleOneFrameEnlarged)
     }
 }
 
+// Whether the window pixel's centre, d pixels into a picture shown n pixels
+// wide, falls exactly on the edge between two game pixels: nearest sampling
+// may then show either.
+bool on_pixel_edge(int d, int shown, int game)
+{
+    return (2 * d + 1) * game % (2 * shown) == 0;
+}
+
+TEST_F(GlScaledFrame, SmallerWindowsShowTheWholePictureReducedWhereTheMousePoints)
+{
+    const Scene rest = {"at rest", 0, 0, false, 0, -1, 0.0f};
+    set_scene(rest);
+    ASSERT_EQ(play_draw(), 0);
+    Picture small = read_frame();
+
+    ASSERT_EQ(resize_window(500, 400), 0);
+    ASSERT_EQ(view.shown_w, 500);
+    ASSERT_EQ(view.shown_h, 375);
+    set_scene(rest);
+    ASSERT_EQ(play_draw(), 0);
+    Picture shown = read_window();
+    ASSERT_EQ(shown.width, 500);
+    // Each window pixel shows the game pixel the mouse would point at there
+    // (or, on an edge between two, its neighbour), and the bars are black.
+    int wrong = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < shown.height; y++) {
+        for (int x = 0; x < shown.width; x++) {
+            int32_t gx = 0, gy = 0;
+            window_to_game(view, x, y, gx, gy);
+            Rgba got = shown.at(x, y);
+            bool ok;
+            if (gx < 0 || gy < 0 || gx >= GAME_WIDTH || gy >= GAME_HEIGHT) {
+                ok = got.r == 0 && got.g == 0 && got.b == 0;
+            } else {
+                int dx = on_pixel_edge(x - view.left, view.shown_w, GAME_WIDTH) ? 1 : 0;
+                int dy = on_pixel_edge(y - view.top, view.shown_h, GAME_HEIGHT) ? 1 : 0;
+                ok = false;
+                for (int ey = 0; ey <= dy; ey++)
+                    for (int ex = 0; ex <= dx; ex++) {
+                        Rgba want = small.at(gx - ex, gy - ey);
+                        ok = ok || (got.r == want.r && got.g == want.g && got.b == want.b);
+                    }
+            }
+            if (!ok && wrong++ == 0) {
+                first_x = x;
+                first_y = y;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first wrong window pixel at (" << first_x << ", " << first_y << ")";
+    // The status strip's corners, at the picture's corners, are in the window.
+    int32_t gx = 0, gy = 0;
+    window_to_game(view, 0, view.top, gx, gy);
+    EXPECT_EQ(gx, 0);
+    EXPECT_EQ(gy, 0);
+    window_to_game(view, 499, view.top + 374, gx, gy);
+    EXPECT_EQ(gx, 639);
+    EXPECT_EQ(gy, 479);
+    EXPECT_TRUE(shown.at(499, view.top + 374) == small.at(639, 479));
+}
+
 TEST_F(GlScaledFrame, AModeChangeThatFindsTheTexturesGoneLoadsThemAgain)
 {
     // Some systems give every video mode a new GL context, in which no

@@ -258,7 +258,7 @@ TEST(View, ScaleAndPlaceOfThePictureInAWindow)
         {1920, 1080, 3, 2, 320, 60},
         {1920, 1080, 1, 1, 640, 300},
         {801, 601, 8, 1, 80, 60},      // odd bars: the extra pixel goes right and down
-        {600, 400, 1, 1, -20, -40},    // smaller than the picture: its middle shows
+        {600, 400, 1, 1, 33, 0},       // smaller than the picture: all of it, reduced
         {5120, 3840, 8, 8, 0, 0},
         {9000, 9000, 9, 8, 1940, 2580},  // never above 8
         {1280, 960, 0, 1, 320, 240},     // never below 1
@@ -270,6 +270,10 @@ TEST(View, ScaleAndPlaceOfThePictureInAWindow)
         EXPECT_EQ(v.left, c.left);
         EXPECT_EQ(v.top, c.top);
     }
+    ViewLayout reduced = layout_view(600, 400, 1);
+    EXPECT_EQ(reduced.shown_w, 533) << "the picture's own shape, as large as fits";
+    EXPECT_EQ(reduced.shown_h, 400);
+    EXPECT_EQ(layout_view(1920, 1200, 8).shown_w, 1280);
 }
 
 TEST(View, WindowPixelsMapToTheGamePixelUnderThem)
@@ -291,6 +295,12 @@ TEST(View, WindowPixelsMapToTheGamePixelUnderThem)
         {layout_view(1920, 1200, 2), 1919, 1199, 799, 539},  // past the right and bottom
         {layout_view(800, 600, 1), 80, 60, 0, 0},
         {layout_view(800, 600, 1), 79, 59, -1, -1},
+        // 500 x 400 shows the picture at 500 x 375, 12 rows below the top.
+        {layout_view(500, 400, 1), 0, 12, 0, 0},
+        {layout_view(500, 400, 1), 0, 11, 0, -1},
+        {layout_view(500, 400, 1), 250, 200, 320, 241},
+        {layout_view(500, 400, 1), 499, 386, 639, 479},
+        {layout_view(500, 400, 1), 499, 387, 639, 480},  // the bar below
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "window " << c.v.window_w << "x" << c.v.window_h

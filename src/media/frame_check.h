@@ -1,0 +1,18 @@
+// What proves that a faster way of drawing changes no pixel. With hashing
+// on, present_frame reads the finished window back just before the swap and
+// keeps its hash; with plain drawing on, the screens leave out every
+// shortcut that keeps pictures between frames (the room cache) or draws
+// ahead of need (the warm-up), and draw each frame from scratch. A run of
+// each, hash against hash, shows whether the shortcuts are exact.
+#pragma once
+#include <cstdint>
+
+// Set from the environment at start (QUARNEL_PLAIN_DRAW=1), or by a test.
+extern bool plain_drawing;
+extern bool hash_frames;
+// The hash of the last frame presented while hash_frames was on: FNV-1a of
+// its RGB bytes, bottom row first, the whole window.
+extern uint64_t presented_frame_hash;
+
+// Called by present_frame before the swap; does nothing unless hash_frames.
+void hash_presented_frame(void);

@@ -1,0 +1,111 @@
+// The play screen's and the menu's shortcuts (the room drawn once and
+// copied, the warm-up) must change no pixel. The committed winning demo is
+// played in the window, every 10th frame drawn with them and a second time
+// the plain way from the same world: the two presented pictures, read back
+// before the swap, must hash the same. The whole run, every
+// frame, is compared by hand with --frame-hashes (docs/performance.md).
+#include "gl/gl_fixture.h"
+#include "sim/sim_fixture.h"
+
+#include <string>
+
+#include "app/demo.h"
+#include "app/events.h"
+#include "core/session.h"
+#include "core/world.h"
+#include "game/play_update.h"
+#include "media/frame_check.h"
+#include "screens/instructions.h"
+#include "screens/menu.h"
+#include "screens/play_screen.h"
+
+namespace {
+
+const uint32_t COMPARE_EVERY = 10;
+
+class GlFrameHashes : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        reset_game_globals();
+    }
+    void TearDown() override
+    {
+        demo_stop();
+        running = true;
+        hash_frames = false;
+        plain_drawing = false;
+    }
+    ScratchDir dir{false};  // the demo brings its own rooms
+};
+
+// A frame's update and draw, as run_frame does them after the events.
+int update_screen(void)
+{
+    switch (screen_mode) {
+    case MODE_MENU: return menu_update();
+    case MODE_PLAY: return play_update();
+    case MODE_INSTRUCTIONS: instructions_update(); return 0;
+    default: return 0;
+    }
+}
+
+int draw_screen(int32_t mode)
+{
+    switch (mode) {
+    case MODE_MENU: return menu_draw();
+    case MODE_PLAY: return play_draw();
+    case MODE_INSTRUCTIONS: return instructions_draw();
+    default: return 0;
+    }
+}
+
+// The hash of the frame drawn the plain way; the world is left as it was.
+uint64_t plain_hash(int32_t mode)
+{
+    const World before = world;
+    plain_drawing = true;
+    hash_frames = true;
+    EXPECT_EQ(draw_screen(mode), 0);
+    plain_drawing = false;
+    world = before;
+    return presented_frame_hash;
+}
+
+TEST_F(GlFrameHashes, WinningDemoDrawsEveryComparedFrameAsThePlainWayDoes)
+{
+    Demo demo;
+    std::string path = std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo";
+    ASSERT_EQ(read_demo(path.c_str(), demo), 0);
+    demo_start_playback(demo, DEMO_PLAY);
+    uint32_t frames = demo.frames(), compared = 0, differing = 0;
+    for (uint32_t frame = 1; frame <= frames; frame++) {
+        ASSERT_EQ(handle_events(), 0);
+        // The screen the update leaves is the one drawn, as in run_frame.
+        ASSERT_EQ(update_screen(), 0);
+        int32_t mode = screen_mode;
+        bool compare = frame % COMPARE_EVERY == 0;
+        uint64_t plain = compare ? plain_hash(mode) : 0;
+        hash_frames = compare;
+        // The menu's frames are all drawn (the warm-up goes on over them);
+        // between compared play frames the world goes on as without a window,
+        // and the room's copy, made in one compared frame, is used in the next.
+        if (compare || mode == MODE_MENU)
+            ASSERT_EQ(draw_screen(mode), 0);
+        else if (mode == MODE_PLAY)
+            play_draw_unseen();
+        if (compare) {
+            compared++;
+            if (presented_frame_hash != plain && differing++ < 5)
+                ADD_FAILURE() << "frame " << frame << " (" << (mode == MODE_PLAY ? "play" : "menu")
+                              << ") differs from the plain drawing";
+        }
+        demo_frame_end();
+    }
+    EXPECT_EQ(differing, 0u) << "of " << compared << " frames compared";
+    EXPECT_EQ(demo_desync_frame(), 0u) << "the replay went out of step";
+    EXPECT_FALSE(running) << "the replay ends with the demo";
+}
+
+} // namespace
