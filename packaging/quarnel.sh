@@ -13,8 +13,8 @@
 # folder at a time.
 set -eu
 
-# The installation's layout, relative to this script (bin/ or games/ of the
-# prefix), so the package works from any prefix.
+# The installation's layout, relative to this script (games/ of the prefix),
+# so the package works from any prefix.
 self=$0
 case $self in
   */*) ;;
@@ -22,8 +22,8 @@ case $self in
 esac
 prefix=$(dirname "$(dirname "$(readlink -f "$self")")")
 # scripts/run.sh points these at a source tree's build and data instead.
-binary=${QUARNEL_BINARY:-$prefix/lib/quarnel/quarnel}
-data=${QUARNEL_DATA:-$prefix/share/quarnel}
+binary=${QUARNEL_BINARY:-$prefix/lib/games/quarnel/quarnel}
+data=${QUARNEL_DATA:-$prefix/share/games/quarnel}
 
 # XDG_DATA_HOME counts only when it is an absolute path.
 case ${XDG_DATA_HOME:-} in
@@ -31,13 +31,29 @@ case ${XDG_DATA_HOME:-} in
   *) data_home=${HOME:+$HOME/.local/share} ;;
 esac
 
-case ${1:-} in
-  -h|--help)
-    echo "usage: quarnel"
+# --help and --version need no folder and no display: the game answers them
+# where it stands (the first of them counts, as the game reads it), and
+# --help ends with the folder this launcher plays in, said even when the
+# game is missing.
+asks=
+for arg in "$@"; do
+  case $arg in
+    -h|--help|--version) asks=$arg; break ;;
+  esac
+done
+if [ -n "$asks" ]; then
+  status=0
+  if [ -x "$binary" ]; then
+    "$binary" "$@" || status=$?
+  else
+    echo "quarnel: the game is not installed completely (looked for $binary)" >&2
+    status=1
+  fi
+  if [ "$asks" != --version ]; then
     echo "Plays in ${QUARNEL_DIR:-${data_home:-\$HOME/.local/share}/quarnel} (set QUARNEL_DIR to play elsewhere)."
-    exit 0
-    ;;
-esac
+  fi
+  exit $status
+fi
 
 if [ -z "${QUARNEL_DIR:-}" ] && [ -z "$data_home" ]; then
   echo "quarnel: neither HOME nor an absolute XDG_DATA_HOME is set; no folder to play in" >&2

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The committed pictures, sounds, rooms and world map are what the tools make:
+# The committed pictures, sounds, rooms, icons and world map are what the tools make:
 # runs gen_assets, gen_maps and gen_worldmap from BUILD_DIR into a scratch
 # folder and compares every file byte for byte with the repository's. Every
 # committed room needs its description in tools/rooms/: a room painted in the
@@ -20,8 +20,9 @@ differs() {  # differs MADE COMMITTED
   fi
 }
 
-mkdir -p "$scratch/res" "$scratch/maps"
+mkdir -p "$scratch/res" "$scratch/maps" "$scratch/icons"
 "$build/gen_assets" "$scratch/res" >/dev/null || { echo "check_generated: gen_assets failed"; exit 1; }
+"$build/gen_assets" --icons "$scratch/icons" >/dev/null || { echo "check_generated: gen_assets --icons failed"; exit 1; }
 "$build/gen_maps" "$root/tools/rooms" "$scratch/maps" >/dev/null || { echo "check_generated: gen_maps failed"; exit 1; }
 "$build/gen_worldmap" "$root/maps" "$root/res/tiles.png" "$scratch/worldmap.png" >/dev/null ||
   { echo "check_generated: gen_worldmap failed"; exit 1; }
@@ -30,6 +31,10 @@ for made in "$scratch"/res/*; do differs "$made" "$root/res/${made##*/}"; done
 for committed in "$root"/res/*; do
   [[ -e $scratch/res/${committed##*/} ]] || { echo "check_generated: nothing makes res/${committed##*/}"; status=1; }
 done
+for made in "$scratch"/icons/*; do differs "$made" "$root/packaging/icons/${made##*/}"; done
+for committed in "$root"/packaging/icons/*; do
+  [[ -e $scratch/icons/${committed##*/} ]] || { echo "check_generated: nothing makes packaging/icons/${committed##*/}"; status=1; }
+done
 for made in "$scratch"/maps/*; do differs "$made" "$root/maps/${made##*/}"; done
 for committed in "$root"/maps/*; do
   [[ -e $scratch/maps/${committed##*/} ]] ||
@@ -37,5 +42,5 @@ for committed in "$root"/maps/*; do
 done
 differs "$scratch/worldmap.png" "$root/docs/worldmap.png"
 
-[[ $status -eq 0 ]] && echo "check_generated: res/, maps/ and docs/worldmap.png are what the tools make"
+[[ $status -eq 0 ]] && echo "check_generated: res/, maps/, packaging/icons/ and docs/worldmap.png are what the tools make"
 exit $status

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build directory and checks it without
-# installing it: unpacks it with dpkg-deb -x into a scratch root, checks its
-# declared dependencies and its files, and plays the unpacked game as a new
+# installing it: lintian's verdict, its version against the changelog, the
+# game's --version and the AppStream metadata, the desktop entry and the
+# manual page (it renders, and lists the options --help lists); unpacks it
+# with dpkg-deb -x into a scratch root, checks its declared dependencies and
+# its files, and plays the unpacked game as a new
 # player would: the launcher from PATH, HOME and XDG_DATA_HOME in a scratch
 # folder, a private Xvfb, real key presses. Checks that the player's folder
 # is made and filled, that a new game saves there with F6 (objects.bin and
@@ -15,7 +18,11 @@
 # way and removes the package again; when a quarnel package is installed
 # already, that round trip is skipped with one line saying so.
 #
-# Needs dpkg-deb, Xvfb, xdotool and ImageMagick (setup.sh).
+# Last it plays the winning demo with scripts/run.sh --timedemo from a
+# scratch folder, a file named relative to where run.sh starts.
+#
+# Needs dpkg-deb, lintian, appstreamcli, desktop-file-validate, man, Xvfb,
+# xdotool and ImageMagick (setup.sh).
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -64,27 +71,55 @@ done
 [[ -n $(dpkg-deb -f "$deb" Maintainer) && -n $(dpkg-deb -f "$deb" Description) ]] ||
   fail "the package has no maintainer or description"
 
+# lintian's verdict: no error and no warning. Its informational and pedantic
+# tags, and the ones packaging/debian/lintian-overrides overrides (each with
+# its reason there), are shown, not failed on.
+echo "== lintian"
+lintian --display-info --pedantic --show-overrides "$deb" >"$scratch/lintian.log" 2>&1 ||
+  fail "lintian failed or reports errors"
+grep -v "root privileges" "$scratch/lintian.log" | sed 's/^/   /'
+grep -qE '^[EW]: ' "$scratch/lintian.log" && fail "lintian reports errors or warnings"
+
+# One version everywhere: the project's (CMakeLists.txt) in the package, the
+# game's --version, the changelog's newest entry and the metadata's release.
+METAINFO=org.example.quarnel.metainfo.xml
+version=$(dpkg-deb -f "$deb" Version)
+upstream=${version%-*}
+echo "== version $version"
+changelog_version=$(sed -n '1s/^quarnel (\([^)]*\)).*/\1/p' "$root/packaging/debian/changelog")
+[[ $changelog_version == "$version" ]] ||
+  fail "packaging/debian/changelog's newest entry is '$changelog_version', the package $version"
+[[ $("$build/quarnel" --version) == "quarnel $upstream" ]] ||
+  fail "quarnel --version says '$("$build/quarnel" --version)', not 'quarnel $upstream'"
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root/packaging/$METAINFO" | head -n 1)
+[[ $release == "$upstream" ]] || fail "the metadata's newest release is '$release', not $upstream"
+
 # The files a player gets, checked in the unpacked package: everything under
 # usr/, the game and its launcher runnable, every picture, sound and room of
-# the repository as it is there, the menu entry, its icon and the README.
+# the repository as it is there, the menu entry, the icon at every size, the
+# metadata, the manual page and the documents.
+ICON_SIZES=(16 32 48 64 128 256)
 check_files() {  # check_files PREFIX
-  local prefix=$1 file
-  for file in "$prefix/bin/quarnel" "$prefix/lib/quarnel/quarnel"; do
+  local prefix=$1 file size
+  for file in "$prefix/games/quarnel" "$prefix/lib/games/quarnel/quarnel"; do
     [[ -f $file && -x $file ]] || fail "$file is missing or not executable"
   done
   for file in "$root"/res/*.png "$root"/res/*.wav; do
-    cmp -s "$file" "$prefix/share/quarnel/res/${file##*/}" || fail "res/${file##*/} is not packaged as it is"
+    cmp -s "$file" "$prefix/share/games/quarnel/res/${file##*/}" || fail "res/${file##*/} is not packaged as it is"
   done
   for file in "$root"/maps/*.bin; do
-    cmp -s "$file" "$prefix/share/quarnel/maps/${file##*/}" || fail "maps/${file##*/} is not packaged as it is"
+    cmp -s "$file" "$prefix/share/games/quarnel/maps/${file##*/}" || fail "maps/${file##*/} is not packaged as it is"
   done
-  for file in "$prefix/share/applications/quarnel.desktop" \
-    "$prefix/share/icons/hicolor/32x32/apps/quarnel.png" "$prefix/share/doc/quarnel/README.md"; do
+  for size in "${ICON_SIZES[@]}"; do
+    file=$prefix/share/icons/hicolor/${size}x$size/apps/quarnel.png
+    [[ $(identify -format '%wx%h' "$file" 2>/dev/null) == "${size}x$size" ]] ||
+      fail "$file is missing or not $size x $size"
+  done
+  for file in "$prefix/share/applications/quarnel.desktop" "$prefix/share/metainfo/$METAINFO" \
+    "$prefix/share/man/man6/quarnel.6.gz" "$prefix/share/doc/quarnel/README.md" \
+    "$prefix/share/doc/quarnel/copyright" "$prefix/share/doc/quarnel/changelog.Debian.gz"; do
     [[ -f $file ]] || fail "$file is missing"
   done
-  if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$prefix/share/applications/quarnel.desktop" || fail "the desktop entry is not valid"
-  fi
 }
 
 echo "== dpkg-deb -x"
@@ -93,6 +128,34 @@ dpkg-deb -x "$deb" "$unpacked" || fatal "dpkg-deb -x"
 [[ $(find "$unpacked" -mindepth 1 -maxdepth 1 -printf '%f\n') == usr ]] ||
   fail "the package puts files outside /usr: $(find "$unpacked" -mindepth 1 -maxdepth 1 -printf '%f ')"
 check_files "$unpacked/usr"
+
+echo "== appstreamcli, desktop-file-validate"
+appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$METAINFO" >"$scratch/appstream.log" 2>&1 ||
+  { cat "$scratch/appstream.log" >&2; fail "the AppStream metadata is not valid"; }
+desktop-file-validate "$unpacked/usr/share/applications/quarnel.desktop" || fail "the desktop entry is not valid"
+
+# The manual page renders without a complaint and lists, in its OPTIONS, the
+# options the game's --help lists (through the launcher, as a player asks).
+echo "== manual page"
+help_options() { sed -n 's/^  \(--[a-z-]*\).*/\1/p' | sort -u; }
+# A tag line of the page's OPTIONS holds the option alone: "--scale N", "--help, -h".
+man_options() { sed -n '/^OPTIONS/,/^[A-Z]/s/^       \(--[a-z-]*\)\( [A-Z]*\)\{0,1\}\(, -[a-z]\)\{0,1\}$/\1/p' | sort -u; }
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man6/quarnel.6.gz" \
+  >"$scratch/man.txt" 2>"$scratch/man.err" || fail "man -l quarnel.6.gz failed"
+[[ -s $scratch/man.err ]] && fail "the manual page renders with complaints: $(head -c 300 "$scratch/man.err")"
+"$unpacked/usr/games/quarnel" --help >"$scratch/help.txt" 2>&1 || fail "quarnel --help failed"
+help_options <"$scratch/help.txt" >"$scratch/help.options"
+man_options <"$scratch/man.txt" >"$scratch/man.options"
+[[ -s $scratch/help.options ]] || fail "quarnel --help lists no options"
+cmp -s "$scratch/help.options" "$scratch/man.options" ||
+  fail "the manual page's options differ from --help's: $(diff "$scratch/help.options" "$scratch/man.options" | grep '^[<>]' | tr '\n' ' ')"
+[[ $("$unpacked/usr/games/quarnel" --version 2>&1) == "quarnel $upstream" ]] ||
+  fail "the launcher's --version is not 'quarnel $upstream'"
+# scripts/run.sh passes every one of them on and its --help names them.
+bash "$root/scripts/run.sh" --help >"$scratch/run-help.txt"
+for option in $(cat "$scratch/help.options"); do
+  grep -q -- "$option\b" "$scratch/run-help.txt" || fail "scripts/run.sh --help does not name $option"
+done
 
 # --- an X server ------------------------------------------------------------
 start_xvfb "$scratch" || fatal "Xvfb did not start"
@@ -145,11 +208,11 @@ quit() {  # Escape leaves play for the menu, Escape in the menu quits.
 
 play_twice() {  # play_twice NAME BIN_DIR PREFIX
   local name=$1 bin_dir=$2 prefix=$3
-  local data=$prefix/share/quarnel home=$scratch/home-$1
+  local data=$prefix/share/games/quarnel home=$scratch/home-$1
   local play=$home/data/quarnel launcher
   launcher=$(PATH="$bin_dir:$PATH"; command -v quarnel)
   [[ $launcher == "$bin_dir/quarnel" ]] || fail "quarnel on PATH is '$launcher', not $bin_dir/quarnel"
-  tree_sums "$prefix/lib/quarnel" "$data" >"$scratch/$name-before.sums"
+  tree_sums "$prefix/lib/games/quarnel" "$data" >"$scratch/$name-before.sums"
   mkdir -p "$play/maps" "$play/res"
   # A room the player made earlier must survive, and a damaged picture must be
   # replaced by the installed one.
@@ -183,12 +246,12 @@ play_twice() {  # play_twice NAME BIN_DIR PREFIX
   cmp -s "$play/objects.bin" "$scratch/saved.bin" || fail "the launcher or the game changed objects.bin without a save"
   [[ -s $scratch/run$run.err ]] && fail "run $run wrote to stderr: $(head -c 500 "$scratch/run$run.err")"
 
-  tree_sums "$prefix/lib/quarnel" "$data" >"$scratch/$name-after.sums"
+  tree_sums "$prefix/lib/games/quarnel" "$data" >"$scratch/$name-after.sums"
   cmp -s "$scratch/$name-before.sums" "$scratch/$name-after.sums" ||
     fail "playing changed files of the installation: $(diff "$scratch/$name-before.sums" "$scratch/$name-after.sums" | head -c 500)"
 }
 
-play_twice unpacked "$unpacked/usr/bin" "$unpacked/usr"
+play_twice unpacked "$unpacked/usr/games" "$unpacked/usr"
 
 # --- the install round trip (CI=true or QUARNEL_PACKAGE_INSTALL=1) --------------
 install_round_trip() {
@@ -210,15 +273,30 @@ install_round_trip() {
   done
   grep -q "^Setting up quarnel" "$scratch/install.log" || { cat "$scratch/install.log" >&2; fatal "dpkg -i"; }
   check_files /usr
-  play_twice installed /usr/bin /usr
+  play_twice installed /usr/games /usr
 
   echo "== dpkg -r"
   "${as_root[@]}" dpkg -r quarnel >"$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log" >&2; fatal "dpkg -r"; }
   installed=0
-  [[ ! -e /usr/bin/quarnel && ! -e /usr/lib/quarnel && ! -e /usr/share/quarnel ]] ||
+  [[ ! -e /usr/games/quarnel && ! -e /usr/lib/games/quarnel && ! -e /usr/share/games/quarnel ]] ||
     fail "dpkg -r left files of the game behind"
 }
 [[ $round_trip -eq 1 ]] && install_round_trip
+
+# --- scripts/run.sh -----------------------------------------------------------
+# The winning demo timed through run.sh, started in a scratch folder that
+# holds it: the demo and the frame times are named relative to that folder,
+# and the game plays in a fresh folder of its own.
+echo "== run.sh --timedemo from a scratch folder"
+mkdir -p "$scratch/here/tests"
+cp "$root/tests/winning_run.demo" "$scratch/here/tests/"
+(cd "$scratch/here" && DISPLAY=$display SDL_AUDIODRIVER=dummy QUARNEL_BUILD_DIR=$build \
+  bash "$root/scripts/run.sh" --dir "$scratch/here/play" --timedemo tests/winning_run.demo \
+  --frame-times times.csv) >"$scratch/timedemo.out" 2>&1 ||
+  fail "run.sh --timedemo ended with $?: $(tail -n 5 "$scratch/timedemo.out")"
+sed 's/^/   /' "$scratch/timedemo.out" | tail -n 2
+[[ -s $scratch/here/times.csv ]] || fail "run.sh --timedemo wrote no times.csv where it was started"
+[[ -f $scratch/here/play/res/font.png ]] || fail "run.sh --timedemo did not play in the folder --dir names"
 
 if [[ ${#failures[@]} -gt 0 ]]; then
   for log in "$scratch"/run*.out; do echo "--- $log"; cat "$log"; done >&2

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Builds the game and plays it.
 #
-#   bash scripts/run.sh              play in the per-user folder (the one
-#                                    the installed launcher uses)
-#   bash scripts/run.sh --dir DIR    play in DIR (or set QUARNEL_DIR=DIR)
-#   bash scripts/run.sh --repo       play on the repository's own res/ and maps/,
-#                                    so F3/F6 edit the shipped world
-#   --scale N, --fullscreen, --windowed are passed on to the game
+#   bash scripts/run.sh [--dir DIR | --repo] [GAME OPTIONS]
+#
+#   (nothing)          play in the per-user folder, the one the installed
+#                      launcher uses: ${XDG_DATA_HOME:-~/.local/share}/quarnel
+#   --dir DIR          play in DIR (or set QUARNEL_DIR=DIR)
+#   --repo             play on the repository's own res/ and maps/, so F3/F6
+#                      edit the shipped world
+#
+# Every option of the game is passed on to it (quarnel --help says more):
+#   --scale N, --fullscreen, --windowed, --record FILE, --play FILE,
+#   --timedemo FILE, --frame-times CSV, --frame-hashes FILE, --version
+#   --help, -h         this text, and the folder it would play in
+# A FILE or CSV is taken from the folder run.sh was started in, not the
+# folder the game plays in.
 #
 # The per-user folder gets fresh pictures and sounds on every run; room files
 # are copied only when the folder has none of that name yet, so the player's
-# rooms and objects.bin are never overwritten.
+# rooms and objects.bin are never overwritten. QUARNEL_BUILD_DIR builds and
+# runs the game of another build folder (default: build/).
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -20,7 +29,14 @@ use_repo=0
 game_args=()
 
 usage() {
-  sed -n '2,13s/^# \{0,1\}//p' "$0"
+  sed -n '2,/^set -euo/{/^#/s/^# \{0,1\}//p}' "$0"
+}
+# A file named on the command line is where the caller stands.
+from_here() {
+  case $1 in
+    /*) echo "$1" ;;
+    *) echo "$PWD/$1" ;;
+  esac
 }
 
 while [[ $# -gt 0 ]]; do
@@ -32,16 +48,27 @@ while [[ $# -gt 0 ]]; do
       shift
       ;;
     --dir=*) play_dir=${1#--dir=} ;;
-    --fullscreen|--windowed|--scale=*) game_args+=("$1") ;;
+    --fullscreen|--windowed|--scale=*|--version) game_args+=("$1") ;;
     --scale)
       [[ $# -ge 2 ]] || { echo "run.sh: --scale needs a number" >&2; exit 2; }
       game_args+=("$1" "$2")
       shift
       ;;
+    --record|--play|--timedemo|--frame-times|--frame-hashes)
+      # A missing file is the game's to report, as it does for its own.
+      if [[ $# -ge 2 && -n $2 && $2 != --* ]]; then
+        game_args+=("$1" "$(from_here "$2")")
+        shift
+      else
+        game_args+=("$1")
+      fi
+      ;;
     -h|--help)
       usage
-      # Where it would play, as the launcher decides.
-      QUARNEL_DIR=$play_dir sh "$root/packaging/quarnel.sh" --help | sed -n '2p'
+      # Where it would play, as the launcher decides (its last line; the
+      # game's own help before it is the one in quarnel --help).
+      QUARNEL_BINARY=${QUARNEL_BUILD_DIR:-$root/build}/quarnel QUARNEL_DIR=$play_dir \
+        sh "$root/packaging/quarnel.sh" --help 2>/dev/null | tail -n 1 || true
       exit 0
       ;;
     *) echo "run.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
@@ -53,9 +80,10 @@ bash "$root/scripts/setup.sh"
 
 # Same configuration as the test command, so the two share build/ without
 # reconfiguring; only the game itself is built here.
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --target quarnel -j "$(nproc)"
-binary=$root/build/quarnel
+build=${QUARNEL_BUILD_DIR:-$root/build}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target quarnel -j "$(nproc)"
+binary=$build/quarnel
 
 if [[ $use_repo -eq 1 ]]; then
   cd "$root"

@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev zlib1g-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   clang libclang-rt-dev dpkg-dev
+  lintian appstream desktop-file-utils man-db groff-base
 )
 
 missing=()

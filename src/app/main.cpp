@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/shell.h"
 #include "core/session.h"
+#include "version.h"
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
     switch (parse_options(argc, argv, options, problem)) {
     case OPTIONS_HELP:
         print_help(stdout);
+        return 0;
+    case OPTIONS_VERSION:
+        printf("quarnel %s\n", QUARNEL_VERSION);
         return 0;
     case OPTIONS_BAD:
         fprintf(stderr, "quarnel: %s\n%s\n", problem.c_str(), USAGE_LINE);

@@ -8,7 +8,7 @@
 const char *const USAGE_LINE =
     "usage: quarnel [--scale N] [--fullscreen | --windowed] "
     "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV] [--frame-hashes FILE]] "
-    "[--help]";
+    "[--version] [--help]";
 
 // The demo's options, each with its file; app/demo reads them itself.
 static const char *const DEMO_OPTIONS[] = {"--record", "--play", "--timedemo", "--frame-times",
@@ -30,6 +30,7 @@ void print_help(FILE *out)
             "  --frame-times CSV  with --timedemo, one line per frame into CSV\n"
             "  --frame-hashes FILE\n"
             "                     with --timedemo, the hash of every frame's picture\n"
+            "  --version          show the version and quit\n"
             "  --help             show this and quit\n"
             "\n"
             "In play: F9 and F10 make the picture smaller and larger, F11 switches\n"
@@ -80,6 +81,8 @@ OptionsResult parse_options(int argc, char **argv, Options &options, std::string
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)
             return OPTIONS_HELP;
+        if (strcmp(arg, "--version") == 0)
+            return OPTIONS_VERSION;
         if (strcmp(arg, "--fullscreen") == 0) {
             options.fullscreen = 1;
         } else if (strcmp(arg, "--windowed") == 0) {

@@ -10,9 +10,10 @@ struct Options {
 };
 
 enum OptionsResult {
-    OPTIONS_PLAY,  // start the game
-    OPTIONS_HELP,  // --help: print the help, exit 0
-    OPTIONS_BAD,   // print problem and the usage line, exit 2
+    OPTIONS_PLAY,     // start the game
+    OPTIONS_HELP,     // --help: print the help, exit 0
+    OPTIONS_VERSION,  // --version: print the version, exit 0
+    OPTIONS_BAD,      // print problem and the usage line, exit 2
 };
 
 // The value of the option at argv[i], which is the next argument (i then

@@ -298,12 +298,16 @@ TEST_F(E2eSettings, MuteInTheFileSilencesEverySoundFromTheStart)
     unsetenv("SDL_DISKAUDIODELAY");
 }
 
-TEST_F(E2eSettings, HelpListsTheOptionsAndAnUnknownOneGetsTheUsageLine)
+TEST_F(E2eSettings, HelpAndVersionAnswerAndAnUnknownOptionGetsTheUsageLine)
 {
     launch({"--help"});
     EXPECT_EQ(wait_for_exit(), 0);
-    for (const char *option : {"--scale N", "--fullscreen", "--windowed", "--help"})
+    for (const char *option : {"--scale N", "--fullscreen", "--windowed", "--version", "--help"})
         EXPECT_NE(stdout_text().find(option), std::string::npos) << option;
+    // The version is the project's, from CMakeLists.txt.
+    launch({"--version"});
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(stdout_text(), "quarnel " QUARNEL_VERSION "\n");
 
     for (auto args : {std::vector<std::string>{"--frobnicate"},
                       std::vector<std::string>{"--scale", "9"}}) {

@@ -215,6 +215,8 @@ TEST(Options, CommandLines)
         {{"--scale", "1", "--scale", "3"}, OPTIONS_PLAY, 3, -1},
         {{"--help"}, OPTIONS_HELP, 0, -1},
         {{"--scale", "2", "-h"}, OPTIONS_HELP, 2, -1},
+        {{"--version"}, OPTIONS_VERSION, 0, -1},
+        {{"--fullscreen", "--version", "--sacle"}, OPTIONS_VERSION, 0, 1},
         {{"--scale"}, OPTIONS_BAD, 0, -1},
         {{"--scale", "0"}, OPTIONS_BAD, 0, -1},
         {{"--scale", "9"}, OPTIONS_BAD, 0, -1},

@@ -34,6 +34,8 @@ constexpr Col kFontCorner{10, 6, 14, 112};
 void print_tile_list(void);
 
 // books.cpp
+// A book of power (a slot of core/books.h) as it lies in the rooms.
+Img make_item(int slot);
 // A small book of power for pictures that show the whole set.
 void mini_book(Img &im, int x, int y, int item);
 
@@ -64,6 +66,10 @@ struct Sound {
     Wave wave;
     bool loop;
 };
+
+// icons.cpp
+// The game's icon at 16, 32, 48, 64, 128 and 256 pixels, named quarnel-N.png.
+std::vector<Picture> make_icons(void);
 
 // Reports every way the pictures and sounds break what the game relies on,
 // one line each on stderr; true when there is none.

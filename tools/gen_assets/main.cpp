@@ -2,6 +2,8 @@
 //
 //   gen_assets OUT_DIR     write all files into OUT_DIR (we use res/)
 //   gen_assets --list      print the tile values and their names
+//   gen_assets --icons DIR write the game's icon at every size into DIR (we
+//                          use packaging/icons/)
 //
 // Everything is computed from code: shapes, ramps of our own palette, noise from
 // a fixed-seed hash, so running it twice writes the same bytes. Before writing,
@@ -109,14 +111,22 @@ int main(int argc, char **argv)
         print_tile_list();
         return 0;
     }
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: %s OUT_DIR | --list\n", argv[0]);
+    bool icons = argc == 3 && std::strcmp(argv[1], "--icons") == 0;
+    if ((argc != 2 && !icons) || argv[argc - 1][0] == '-') {
+        std::fprintf(stderr, "usage: %s OUT_DIR | --list | --icons DIR\n", argv[0]);
         return 2;
     }
-    std::string dir = argv[1];
+    std::string dir = argv[argc - 1];
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
 
+    if (icons) {
+        std::vector<Picture> sizes = make_icons();
+        if (!write_all(dir, sizes, {}))
+            return 1;
+        std::printf("gen_assets: wrote %zu icons to %s\n", sizes.size(), dir.c_str());
+        return 0;
+    }
     std::vector<Picture> pictures;
     std::vector<Sound> sounds;
     if (!make_pictures(pictures) || !make_sounds(sounds) || !check_outputs(pictures, sounds))
