@@ -19,8 +19,10 @@ def cpu_of(rows, test):
 
 
 def first_play_frame(rows):
-    for r in rows:
-        if r["mode"] == "play":
+    """The first frame that draws the play screen: a frame's mode is the
+    screen it ends on, so the frame that leaves the menu still draws it."""
+    for before, r in zip(rows, rows[1:]):
+        if before["mode"] == "play" and r["mode"] == "play":
             return float(r["cpu_ms"])
     return float("nan")
 

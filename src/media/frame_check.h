@@ -1,8 +1,9 @@
 // What proves that a faster way of drawing changes no pixel. With hashing
 // on, present_frame reads the finished window back just before the swap and
 // keeps its hash; with plain drawing on, the screens leave out every
-// shortcut that keeps pictures between frames (the room cache) or draws
-// ahead of need (the warm-up), and draw each frame from scratch. A run of
+// shortcut that keeps pictures between frames (the room cache, the
+// off-screen picture enlarged without a copy) and draw each frame from
+// scratch. A run of
 // each, hash against hash, shows whether the shortcuts are exact.
 #pragma once
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The play screen's and the menu's shortcuts (the room drawn once and
-// copied, the warm-up) must change no pixel. The committed winning demo is
+// The play screen's shortcuts (the room drawn once and copied, the
+// enlargement from the off-screen picture) must change no pixel. The committed winning demo is
 // played in the window, every 10th frame drawn with them and a second time
 // the plain way from the same world: the two presented pictures, read back
 // before the swap, must hash the same. The whole run, every
@@ -88,9 +88,9 @@ TEST_F(GlFrameHashes, WinningDemoDrawsEveryComparedFrameAsThePlainWayDoes)
         bool compare = frame % COMPARE_EVERY == 0;
         uint64_t plain = compare ? plain_hash(mode) : 0;
         hash_frames = compare;
-        // The menu's frames are all drawn (the warm-up goes on over them);
-        // between compared play frames the world goes on as without a window,
-        // and the room's copy, made in one compared frame, is used in the next.
+        // Between compared play frames the world goes on as without a
+        // window, and the room's copy, made in one compared frame, is used in
+        // the next.
         if (compare || mode == MODE_MENU)
             ASSERT_EQ(draw_screen(mode), 0);
         else if (mode == MODE_PLAY)
