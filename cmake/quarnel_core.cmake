@@ -23,6 +23,8 @@ find_library(SDL_MIXER_LIBRARY SDL_mixer REQUIRED)
 
 file(GLOB_RECURSE QUARNEL_CORE_SOURCES CONFIGURE_DEPENDS ${QUARNEL_ROOT}/src/*.cpp)
 list(REMOVE_ITEM QUARNEL_CORE_SOURCES ${QUARNEL_ROOT}/src/app/main.cpp)
+# The browser's own files are built by web/CMakeLists.txt alone.
+list(FILTER QUARNEL_CORE_SOURCES EXCLUDE REGEX "_web\\.cpp$")
 
 # A static library NAME of every game source but main.cpp, with the include
 # folders, definitions and libraries that whatever links it needs too.

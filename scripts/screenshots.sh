@@ -5,6 +5,10 @@
 #   play.png        a new game in room (0, 0), the enemies on their way
 #   editor.png      the room editor (F3) with its pointer over the room
 #   transition.png  the view scrolling north from (0, 0) to (0, -1)
+#   gunner.png      the first boss's cave, its stand marks and scorched arc,
+#   wanderer.png    the wanderer's hall, its alcoves marked,
+#   storm.png       the last boss's room, its oil spot marked: each as the
+#                   winning demo (tests/winning_run.demo) plays it
 #
 #   bash scripts/screenshots.sh [BUILD_DIR]   default build/ (the game is built)
 #
@@ -43,7 +47,7 @@ wait_until 30 find_window || die "no window"
 xdotool mousemove --window "$window" 320 240 windowfocus --sync "$window"
 
 grab() {  # grab FILE
-  import -silent -window "$window" "png:$1.raw.png" && convert "$1.raw.png" -strip "$1" && rm -f "$1.raw.png"
+  timeout 10 import -silent -window "$window" "png:$1.raw.png" && convert "$1.raw.png" -strip "$1" && rm -f "$1.raw.png"
 }
 lit() { grab "$scratch/first.png" && [[ $(convert "$scratch/first.png" -format '%[fx:maxima]' info:) != 0 ]]; }
 wait_until 30 lit || die "the window stayed black"
@@ -103,4 +107,30 @@ wait "$game_pid"
 status=$?
 game_pid=
 [[ $status -eq 0 ]] || die "the game ended with $status"
-echo "screenshots: menu.png play.png editor.png transition.png in docs/screenshots/"
+
+echo "== the boss rooms"
+# The winning demo walks into the cave about 22 seconds of play in, the
+# wanderer's hall at 57 and the last room at 182. Each is known by the gold
+# of its stand marks where its room lays them (cells 8, 1 and 10, 6 of the
+# cave; 1, 3 and 18, 10 of the hall; 9, 6 of the last room, on its red
+# temple floor); two seconds later the fight is on.
+: >"$scratch/game.out"
+(cd "$scratch/game" && exec "$binary" --play "$root/tests/winning_run.demo") >"$scratch/game.out" 2>"$scratch/game.err" &
+game_pid=$!
+wait_until 60 grep -qx "Loaded music" "$scratch/game.out" || die "the demo did not start"
+wait_until 30 find_window || die "no window for the demo"
+gold() { echo "p{$1,$2}.r>0.8 && p{$1,$2}.g>0.6 && p{$1,$2}.b<0.5"; }
+shows() {  # shows FX: the window's picture now meets FX
+  grab "$scratch/now.png" && [[ $(convert "$scratch/now.png" -format "%[fx:$1]" info:) == 1 ]]
+}
+boss_room() {  # boss_room NAME FX SECONDS
+  wait_until "$3" shows "$2" || die "the demo never showed the room of $1.png"
+  sleep 2
+  grab "$out/$1.png"
+}
+boss_room gunner "$(gold 272 48) && $(gold 336 208) && p{16,16}.r<0.5" 120
+boss_room wanderer "$(gold 48 112) && $(gold 592 336)" 120
+boss_room storm "$(gold 304 208) && p{80,80}.r>0.2 && p{80,80}.g<0.2 && p{80,80}.b<0.2" 300
+stop_process "$game_pid"
+game_pid=
+echo "screenshots: menu.png play.png editor.png transition.png gunner.png wanderer.png storm.png in docs/screenshots/"

@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   clang libclang-rt-dev dpkg-dev
   lintian appstream desktop-file-utils man-db groff-base
+  emscripten nodejs chromium
 )
 
 missing=()

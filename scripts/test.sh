@@ -5,7 +5,8 @@
 #   gl   real OpenGL drawing, read back with glReadPixels
 #   e2e  the real binary driven with X input (each test starts its own Xvfb)
 # and then checks the Debian package made from build/ and plays it once
-# (scripts/package_test.sh), and runs the fuzz targets (scripts/fuzz.sh).
+# (scripts/package_test.sh), builds and tests the browser build
+# (scripts/web_test.sh), and runs the fuzz targets (scripts/fuzz.sh).
 # Exits non-zero when a build or any test fails.
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -117,6 +118,8 @@ run_check layers bash scripts/check_layers.sh
 # The Debian package made from build/, unpacked and played once from its
 # launcher (with CI=true also installed with dpkg and removed again).
 [[ $build_ok -eq 1 ]] && run_check package bash scripts/package_test.sh "$root/build"
+# The browser build in build-web/, driven in headless chromium.
+run_check web bash scripts/web_test.sh
 # Each fuzz target for a bounded time under ASan and UBSan.
 run_check fuzz bash scripts/fuzz.sh --quick
 

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 
 #include "actors/boss.h"
+#include "media/textures.h"
 
 // Bolts jitter by up to half this many pixels either way.
 static const float BOLT_JITTER = 5.0f;
@@ -40,7 +41,7 @@ void draw_lightning(const Boss &b)
     float y0 = b.y + BOLT_ORIGIN_Y;
     float x1 = player.x + player.w / 2.0f;
     float y1 = player.y + player.h / 2.0f;
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bind_untextured();
     glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_LINES);
     // Each bolt is the same straight line moved as a whole, so the five

@@ -139,8 +139,7 @@ void draw_shots(void)
             half = age * age * 16.0f;
             alpha = s.life * 2.0f;
         }
-        glColor4f(1.0f, 1.0f, 1.0f, alpha);
-        emit_quad(s.x - half, s.x + half, s.y - half, s.y + half);
+        emit_faded_quad(s.x - half, s.x + half, s.y - half, s.y + half, alpha);
     }
     glEnd();
 }

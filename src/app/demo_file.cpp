@@ -24,26 +24,65 @@ size_t checkpoint_index(uint32_t frame, uint32_t frames)
                                                : frames / DEMO_CHECKPOINT_FRAMES;
 }
 
+// Keys above the characters whose SDL 1.2 numbers the browser's SDL does not
+// share; every other key keeps its number.
+struct NamedKey {
+    int sym;
+    uint16_t file;
+};
+static const NamedKey NAMED_KEYS[] = {
+    {SDLK_UP, 273},     {SDLK_DOWN, 274},     {SDLK_RIGHT, 275},    {SDLK_LEFT, 276},
+    {SDLK_INSERT, 277}, {SDLK_HOME, 278},     {SDLK_END, 279},      {SDLK_PAGEUP, 280},
+    {SDLK_PAGEDOWN, 281}, {SDLK_F1, 282},     {SDLK_F2, 283},       {SDLK_F3, 284},
+    {SDLK_F4, 285},     {SDLK_F5, 286},       {SDLK_F6, 287},       {SDLK_F7, 288},
+    {SDLK_F8, 289},     {SDLK_F9, 290},       {SDLK_F10, 291},      {SDLK_F11, 292},
+    {SDLK_F12, 293},    {SDLK_CAPSLOCK, 301}, {SDLK_RSHIFT, 303},   {SDLK_LSHIFT, 304},
+    {SDLK_RCTRL, 305},  {SDLK_LCTRL, 306},    {SDLK_RALT, 307},     {SDLK_LALT, 308},
+};
+static const int FIRST_NAMED_KEY = 256;
+
+static uint16_t key_to_file(int sym)
+{
+    if (sym >= 0 && sym < FIRST_NAMED_KEY)
+        return (uint16_t)sym;
+    for (const NamedKey &k : NAMED_KEYS)
+        if (k.sym == sym)
+            return k.file;
+    return sym < DEMO_KEY_LIMIT ? (uint16_t)sym : 0;
+}
+
+static int key_from_file(uint16_t file)
+{
+    if (file >= FIRST_NAMED_KEY)
+        for (const NamedKey &k : NAMED_KEYS)
+            if (k.file == file)
+                return k.sym;
+    return file;
+}
+
 bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out)
 {
     out = DemoEvent();
-    out.type = in.type;
     switch (in.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        out.sym = (uint16_t)in.key.keysym.sym;
+        out.type = in.type == SDL_KEYDOWN ? DEMO_KEY_DOWN : DEMO_KEY_UP;
+        out.sym = key_to_file(in.key.keysym.sym);
         return true;
     case SDL_MOUSEMOTION:
-        out.x = in.motion.x;
-        out.y = in.motion.y;
+        out.type = DEMO_MOTION;
+        out.x = (uint16_t)in.motion.x;
+        out.y = (uint16_t)in.motion.y;
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        out.type = in.type == SDL_MOUSEBUTTONDOWN ? DEMO_BUTTON_DOWN : DEMO_BUTTON_UP;
         out.button = in.button.button;
-        out.x = in.button.x;
-        out.y = in.button.y;
+        out.x = (uint16_t)in.button.x;
+        out.y = (uint16_t)in.button.y;
         return true;
     case SDL_QUIT:
+        out.type = DEMO_QUIT;
         return true;
     default:
         return false;
@@ -54,23 +93,28 @@ SDL_Event demo_event_to_sdl(const DemoEvent &in)
 {
     SDL_Event e;
     memset(&e, 0, sizeof e);
-    e.type = in.type;
     switch (in.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        e.key.state = in.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = (SDLKey)in.sym;
+    case DEMO_KEY_DOWN:
+    case DEMO_KEY_UP:
+        e.type = in.type == DEMO_KEY_DOWN ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = in.type == DEMO_KEY_DOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = (SDLKey)key_from_file(in.sym);
         break;
-    case SDL_MOUSEMOTION:
+    case DEMO_MOTION:
+        e.type = SDL_MOUSEMOTION;
         e.motion.x = in.x;
         e.motion.y = in.y;
         break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        e.button.state = in.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    case DEMO_BUTTON_DOWN:
+    case DEMO_BUTTON_UP:
+        e.type = in.type == DEMO_BUTTON_DOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.state = in.type == DEMO_BUTTON_DOWN ? SDL_PRESSED : SDL_RELEASED;
         e.button.button = in.button;
         e.button.x = in.x;
         e.button.y = in.y;
+        break;
+    case DEMO_QUIT:
+        e.type = SDL_QUIT;
         break;
     default:
         break;
@@ -121,17 +165,17 @@ std::string encode_demo_frame(const DemoEvent *events, size_t count, bool checkp
         const DemoEvent &e = events[i];
         put8(out, e.type);
         switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
+        case DEMO_KEY_DOWN:
+        case DEMO_KEY_UP:
             put16(out, e.sym);
             break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case DEMO_BUTTON_DOWN:
+        case DEMO_BUTTON_UP:
             put8(out, e.button);
             put16(out, e.x);
             put16(out, e.y);
             break;
-        case SDL_MOUSEMOTION:
+        case DEMO_MOTION:
             put16(out, e.x);
             put16(out, e.y);
             break;
@@ -342,25 +386,25 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
             DemoEvent e = DemoEvent();
             e.type = r.u8();
             switch (e.type) {
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
+            case DEMO_KEY_DOWN:
+            case DEMO_KEY_UP:
                 e.sym = r.u16();
-                if (e.sym >= SDLK_LAST) {
+                if (e.sym >= DEMO_KEY_LIMIT) {
                     why = "frame " + std::to_string(f) + " has a key that does not exist";
                     return false;
                 }
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case DEMO_BUTTON_DOWN:
+            case DEMO_BUTTON_UP:
                 e.button = r.u8();
                 e.x = r.u16();
                 e.y = r.u16();
                 break;
-            case SDL_MOUSEMOTION:
+            case DEMO_MOTION:
                 e.x = r.u16();
                 e.y = r.u16();
                 break;
-            case SDL_QUIT:
+            case DEMO_QUIT:
                 break;
             default:
                 if (!r.short_read) {

@@ -16,9 +16,11 @@
 //               WRITE_NOT_A_FILE), i32 its errno (0 but for WRITE_FAILED);
 //               then u32 how many
 //   "QEND"      u64 world_hash() after the last frame
-// Events: u8 SDL type, then for a key (down or up) u16 key symbol, for
+// Events: u8 type, then for a key (down or up) u16 key symbol, for
 // motion u16 x, u16 y, for a button (down or up) u8 button, u16 x, u16 y,
-// for quit nothing.
+// for quit nothing. Types and keys are SDL 1.2's desktop numbers on every
+// platform (the browser's SDL numbers them otherwise), so that a demo
+// recorded in one plays in the other.
 #pragma once
 #include <SDL.h>
 
@@ -38,6 +40,18 @@ const size_t DEMO_MAX_BYTES = 64u * 1024u * 1024u;
 // Offset of the frame count, patched when a recording ends.
 const long DEMO_FRAMES_OFFSET = 12;
 
+// The file's event types and the end of its key numbers.
+enum DemoEventType : uint8_t {
+    DEMO_KEY_DOWN = 2,
+    DEMO_KEY_UP = 3,
+    DEMO_MOTION = 4,
+    DEMO_BUTTON_DOWN = 5,
+    DEMO_BUTTON_UP = 6,
+    DEMO_QUIT = 12,
+};
+const uint16_t DEMO_KEY_LIMIT = 323;
+
+// An event as the file numbers it.
 struct DemoEvent {
     uint8_t type;
     uint8_t button;

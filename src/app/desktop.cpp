@@ -129,25 +129,25 @@ int desktop_event(const SDL_Event &event)
     return screen == NULL ? -1 : 1;
 }
 
-static Uint16 off_picture_if_negative(int32_t v)
+static uint16_t off_picture_if_negative(int32_t v)
 {
-    return v < 0 || v > 65535 ? 65535 : (Uint16)v;
+    return v < 0 || v > 65535 ? 65535 : (uint16_t)v;
+}
+
+// The coordinates' type is SDL's: Uint16 on a desktop, Sint32 in a browser.
+template <typename Coordinate>
+static void put_in_game_pixels(Coordinate &x, Coordinate &y)
+{
+    int32_t gx = 0, gy = 0;
+    window_to_game(view, (int)x, (int)y, gx, gy);
+    x = (Coordinate)off_picture_if_negative(gx);
+    y = (Coordinate)off_picture_if_negative(gy);
 }
 
 void event_to_game_pixels(SDL_Event &event)
 {
-    Uint16 *x = NULL, *y = NULL;
-    if (event.type == SDL_MOUSEMOTION) {
-        x = &event.motion.x;
-        y = &event.motion.y;
-    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-        x = &event.button.x;
-        y = &event.button.y;
-    } else {
-        return;
-    }
-    int32_t gx = 0, gy = 0;
-    window_to_game(view, *x, *y, gx, gy);
-    *x = off_picture_if_negative(gx);
-    *y = off_picture_if_negative(gy);
+    if (event.type == SDL_MOUSEMOTION)
+        put_in_game_pixels(event.motion.x, event.motion.y);
+    else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+        put_in_game_pixels(event.button.x, event.button.y);
 }

@@ -26,6 +26,8 @@ static const struct {
 
 void open_gamepad(void)
 {
+    if (pad != NULL)
+        return;
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0)
         return;
     if (SDL_NumJoysticks() < 1) {

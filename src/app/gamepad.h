@@ -7,8 +7,9 @@
 // How far the stick must lean (of 32767) before it counts as an arrow.
 const int STICK_DEAD_ZONE = 8000;
 
-// Opens the first pad, if there is one. Nothing changes without a pad, and a
-// joystick subsystem that will not start is no reason to stop the game.
+// Opens the first pad, if there is one and none is open yet. Nothing changes
+// without a pad, and a joystick subsystem that will not start is no reason
+// to stop the game.
 void open_gamepad(void);
 // A joystick event turned into the key presses and releases it stands for,
 // put on the event queue (the same frame handles them); false for any other

@@ -6,6 +6,7 @@
 #include "app/desktop.h"
 #include "app/folder_lock.h"
 #include "app/options.h"
+#include "app/platform.h"
 #include "app/shell.h"
 #include "core/session.h"
 #include "version.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     }
     if (demo_options(argc, argv) != 0 || demo_check_outputs() < 0)
         return 2;
+    prepare_platform();
     // A demo played back writes nothing, so it may run beside a game.
     bool plays_back = demo_mode() == DEMO_PLAY || demo_mode() == DEMO_TIMEDEMO;
     if (!plays_back && lock_play_folder() < 0)
@@ -41,15 +43,5 @@ int main(int argc, char *argv[])
     if (start_up() < 0)
         return 1;
     start_desktop();
-    while (running) {
-        Uint32 start = SDL_GetTicks();
-        demo_frame_begin();
-        if (run_frame() < 0)
-            return 1;
-        demo_frame_end();
-        Uint32 delay = frame_delay(start, SDL_GetTicks());
-        if (delay > 0 && demo_paced())
-            SDL_Delay(delay);
-    }
-    return demo_end();
+    return run_frames();
 }

@@ -23,10 +23,14 @@ inline uint32_t tex_items[BOOK_SLOTS];
 inline Mix_Chunk *snd_potion, *snd_hurt_spark, *snd_flames;
 inline Mix_Chunk *snd_boss_die, *snd_menu_blip, *snd_book;
 
-// Where a picture or sound lies, relative to the working directory.
+// The folder of the pictures and sounds: res/ of the working directory,
+// but for the browser's build, which keeps them apart from the saves.
+inline std::string asset_folder = "res/";
+
+// Where a picture or sound lies.
 inline std::string asset_path(const char *file)
 {
-    return std::string("res/") + file;
+    return asset_folder + file;
 }
 
 struct PictureAsset {

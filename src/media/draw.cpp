@@ -1,4 +1,5 @@
 #include "media/draw.h"
+#include "media/textures.h"
 
 #include <GL/gl.h>
 
@@ -19,6 +20,17 @@ void emit_quad(float x0, float x1, float y0, float y1)
     emit_quad_part(x0, x1, y0, y1, 0.0f, 1.0f, 0.0f, 1.0f);
 }
 
+void emit_faded_quad(float x0, float x1, float y0, float y1, float alpha)
+{
+    const float corners[4][4] = {
+        {x0, y0, 0.0f, 0.0f}, {x1, y0, 1.0f, 0.0f}, {x1, y1, 1.0f, 1.0f}, {x0, y1, 0.0f, 1.0f}};
+    for (const auto &c : corners) {
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        glTexCoord2f(c[2], c[3]);
+        glVertex2f(c[0], c[1]);
+    }
+}
+
 void draw_image(uint32_t texture, int x0, int x1, int y0, int y1)
 {
     draw_image_part(texture, x0, x1, y0, y1, 0.0f, 1.0f, 0.0f, 1.0f);
@@ -36,7 +48,7 @@ void draw_image_part(uint32_t texture, int x0, int x1, int y0, int y1,
 
 void draw_rect(int x0, int x1, int y0, int y1, float r, float g, float b, float a)
 {
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bind_untextured();
     glColor4f(r, g, b, a);
     glBegin(GL_QUADS);
     glVertex2f((float)x0, (float)y0);

@@ -12,4 +12,7 @@ int draw_tile(int tile, int x, int y);
 void emit_quad_part(float x0, float x1, float y0, float y1, float s0, float s1, float t0, float t1);
 // The whole texture over the rectangle.
 void emit_quad(float x0, float x1, float y0, float y1);
+// The same, white at the given alpha: the colour is given with each vertex,
+// since a browser's GL takes a colour inside a batch for one vertex only.
+void emit_faded_quad(float x0, float x1, float y0, float y1, float alpha);
 int draw_tile_outline(int flag, int x, int y);

@@ -1,89 +1,76 @@
 #include "media/textures.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <GL/gl.h>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "core/file_read.h"
+#include "media/rgba_picture.h"
 
 OverlayBands overlay_bands;
 uint32_t opaque_ground_atlas;
 int texture_loads;
 
+uint32_t tex_white;
+
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
-#endif
-#ifndef GL_BGRA
-#define GL_BGRA 0x80E1
-#endif
-#ifndef GL_BGR
-#define GL_BGR 0x80E0
 #endif
 
 // Far larger than any picture of ours; a bigger file is not read.
 static const size_t MAX_PICTURE_BYTES = 16 * 1024 * 1024;
 
-// The picture at path decoded, or NULL with the reason in why.
-static SDL_Surface *read_picture(const char *path, std::string &why)
+// The picture at path decoded, or false with the reason in why.
+static bool read_picture(const char *path, RgbaPicture &picture, std::string &why)
 {
     std::vector<unsigned char> bytes;
     int failure = read_whole_file(path, MAX_PICTURE_BYTES, bytes);
     if (failure != 0) {
         why = read_failure_text(failure, MAX_PICTURE_BYTES);
-        return NULL;
+        return false;
     }
-    SDL_Surface *picture = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1);
-    if (picture == NULL)
-        why = SDL_GetError();
-    return picture;
+    return decode_rgba_picture(bytes, picture, why);
 }
 
-int load_texture(const char *path, uint32_t &texture)
+// F5 uploads into the name already in use: copies of it (pickups hold the
+// book pictures') stay valid, and no texture is left behind.
+static void upload_texture(const RgbaPicture &picture, uint32_t &texture, GLint filter)
 {
-    std::string why;
-    SDL_Surface *loaded = read_picture(path, why);
-    if (loaded == NULL) {
-        fprintf(stderr, "Failed to load image: %s with error: %s\n", path, why.c_str());
-        return -1;
-    }
-    SDL_Surface *image = SDL_DisplayFormatAlpha(loaded);
-    if (image == NULL) {
-        fprintf(stderr, "Failed to convert image %s to display format\n", path);
-        SDL_FreeSurface(loaded);
-        return -1;
-    }
-    SDL_FreeSurface(loaded);
-
-    // F5 uploads into the name already in use: copies of it (pickups hold
-    // the book pictures') stay valid, and no texture is left behind.
     GLuint name = texture;
     if (name == 0 || !glIsTexture(name)) {
         glGenTextures(1, &name);
         texture = name;
     }
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.w, picture.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
+}
 
-    int bytes = image->format->BytesPerPixel;
-    if (bytes == 4) {
-        glTexImage2D(GL_TEXTURE_2D, 0, 4, image->w, image->h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     image->pixels);
-    } else if (bytes == 3) {
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, image->w, image->h, 0, GL_BGR, GL_UNSIGNED_BYTE,
-                     image->pixels);
-    } else {
-        fprintf(stderr, "Image format not supported for %s.\n", path);
-        SDL_FreeSurface(image);
+static int load_picture(const char *path, uint32_t &texture, RgbaPicture &picture)
+{
+    std::string why;
+    if (!read_picture(path, picture, why)) {
+        fprintf(stderr, "Failed to load image: %s with error: %s\n", path, why.c_str());
         return -1;
     }
-    SDL_FreeSurface(image);
+    upload_texture(picture, texture, GL_LINEAR);
     return 0;
+}
+
+int load_texture(const char *path, uint32_t &texture)
+{
+    RgbaPicture picture;
+    return load_picture(path, texture, picture);
+}
+
+void bind_untextured(void)
+{
+    glBindTexture(GL_TEXTURE_2D, tex_white);
 }
 
 // More bands than this cost more than the pixels they spare.
@@ -168,35 +155,29 @@ bool ground_tiles_opaque(const uint8_t *rgba, int w, int h)
     return true;
 }
 
-// A loaded texture's texels as RGBA, rows from the top.
-static std::vector<uint8_t> read_texture(uint32_t texture, int &w, int &h)
+// What a picture just uploaded holds for the draw shortcuts.
+static void find_shortcuts(const uint32_t *texture, const RgbaPicture &picture)
 {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    std::vector<uint8_t> rgba((size_t)w * h * 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    if (texture == &tex_overlay) {
+        overlay_bands.texture = tex_overlay;
+        overlay_bands.width = picture.w;
+        overlay_bands.height = picture.h;
+        overlay_bands.bands = find_overlay_bands(picture.rgba.data(), picture.w, picture.h);
+    } else if (texture == &tex_tiles) {
+        bool opaque = ground_tiles_opaque(picture.rgba.data(), picture.w, picture.h);
+        opaque_ground_atlas = opaque ? tex_tiles : 0;
+    }
 }
 
-// What load_textures found in the overlay and the tile atlas, for the
-// names they hold now.
-static void find_shortcuts(void)
+// Untextured draws bind this one white texel: with GL_TEXTURE_2D enabled,
+// texture 0 leaves the colour as it is on a desktop's GL but draws black in
+// a browser's, and white times the colour is the colour on both.
+static void make_white_texture(void)
 {
-    overlay_bands = OverlayBands();
-    opaque_ground_atlas = 0;
-    int w = 0, h = 0;
-    if (tex_overlay != 0) {
-        std::vector<uint8_t> rgba = read_texture(tex_overlay, w, h);
-        overlay_bands.texture = tex_overlay;
-        overlay_bands.width = w;
-        overlay_bands.height = h;
-        overlay_bands.bands = find_overlay_bands(rgba.data(), w, h);
-    }
-    if (tex_tiles != 0) {
-        std::vector<uint8_t> rgba = read_texture(tex_tiles, w, h);
-        opaque_ground_atlas = ground_tiles_opaque(rgba.data(), w, h) ? tex_tiles : 0;
-    }
+    RgbaPicture white;
+    white.w = white.h = 1;
+    white.rgba.assign(4, 255);
+    upload_texture(white, tex_white, GL_NEAREST);
 }
 
 // F5 calls this again: each picture goes into the texture name it already
@@ -209,18 +190,23 @@ int load_textures(void)
     if (tex_font != 0 && !glIsTexture(tex_font)) {
         for (const PictureAsset &p : PICTURE_ASSETS)
             *p.texture = 0;
+        tex_white = 0;
     }
+    // Looked for as the pictures load, so that the play screen blends no
+    // more pixels than change (llvmpipe's fill rate bounds the frame). A
+    // picture a reload did not reach is drawn the plain way.
+    overlay_bands = OverlayBands();
+    opaque_ground_atlas = 0;
     int result = 0;
     for (const PictureAsset &p : PICTURE_ASSETS) {
-        if (load_texture(asset_path(p.file).c_str(), *p.texture) < 0) {
+        RgbaPicture picture;
+        if (load_picture(asset_path(p.file).c_str(), *p.texture, picture) < 0) {
             result = -1;
             break;
         }
+        find_shortcuts(p.texture, picture);
     }
-    // Looked for here, so that the play screen blends no more pixels than
-    // change (llvmpipe's fill rate bounds the frame). A reload that stopped
-    // halfway may have replaced either picture: look again all the same.
-    find_shortcuts();
+    make_white_texture();
     texture_loads++;
     return result;
 }

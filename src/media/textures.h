@@ -6,6 +6,9 @@
 #include "media/asset_manifest.h"  // the tex_ handles
 
 int load_texture(const char *path, uint32_t &texture);
+// Binds a texture that draws the current colour as it is, for lines and
+// filled rectangles.
+void bind_untextured(void);
 // Every picture of PICTURE_ASSETS, in its order, stopping at the first that
 // fails (-1).
 int load_textures(void);

@@ -91,7 +91,7 @@ void draw_room(const Room &r)
     if (!editor_on)
         return;
     // The editor shows every blocking cell as a red square.
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bind_untextured();
     glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_LINES);
     for (int row = 0; row < ROOM_ROWS; row++) {
@@ -125,7 +125,7 @@ static void draw_overlay(void)
 void draw_health_bar(void)
 {
     float right = player.health * HEALTH_BAR_LENGTH + (float)STRIP_LEFT;
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bind_untextured();
     glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
     glVertex2f((float)STRIP_LEFT, (float)HEALTH_BAR_TOP);

@@ -58,7 +58,10 @@ static bool cache_texture_ready(void)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, CACHE_TEXTURE_W, CACHE_TEXTURE_H, 0, GL_RGBA,
+    // RGB, unsized: the copy is drawn unblended, so alpha counts for
+    // nothing, and a browser's GL copies into no format its canvas (which
+    // has no alpha) lacks and takes no sized format.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, CACHE_TEXTURE_W, CACHE_TEXTURE_H, 0, GL_RGB,
                  GL_UNSIGNED_BYTE, NULL);
     made_in_context = gl_context_serial;
     cache_valid = false;

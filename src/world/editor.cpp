@@ -57,7 +57,7 @@ void draw_editor_palette(void)
     // White behind the decor swatch, so its transparent parts show.
     float l = (float)DECOR_SWATCH_X, r = (float)(DECOR_SWATCH_X + TILE_SIZE);
     float t = (float)PALETTE_TOP, b = (float)(PALETTE_TOP + TILE_SIZE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bind_untextured();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     glVertex2f(l, t);
@@ -73,7 +73,7 @@ void draw_editor_palette(void)
     glEnd();
 
     // A red square when the middle button makes cells solid.
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bind_untextured();
     glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_LINES);
     draw_tile_outline(editor_tile, SOLID_SWATCH_X, PALETTE_TOP);

@@ -391,6 +391,9 @@ struct BotMemory {
     int salvo_end_frame = -100000;
     int oil_frames = 0;               // frames of oil thrown in the current round
     float spark_reach = 306.0f;       // how far from the muzzle a spark still flies
+    // Cells the room marks as out of the wanderer's reach; when empty, the
+    // places it cannot reach are worked out from the walls.
+    std::vector<char> shelter_cells;
 };
 
 namespace {
@@ -974,6 +977,19 @@ const float WANDERER_SPEED = 8.0f;
 const float WANDERER_TOUCH = 64.0f;  // 48 + 16, centre to centre
 const float BURN_REACH = 80.0f;
 
+// Does a player box with its corner at the local (x, y) lie wholly in
+// cells the room marks as shelter?
+bool in_marked_shelter(const BotMemory &m, float x, float y)
+{
+    int c0 = (int)std::floor(x / TILE_SIZE), c1 = (int)std::floor((x + PLAYER_SIZE - 1.0f) / TILE_SIZE);
+    int r0 = (int)std::floor(y / TILE_SIZE), r1 = (int)std::floor((y + PLAYER_SIZE - 1.0f) / TILE_SIZE);
+    for (int r = r0; r <= r1; r++)
+        for (int c = c0; c <= c1; c++)
+            if (c < 0 || r < 0 || c >= ROOM_COLS || r >= ROOM_ROWS || !m.shelter_cells[(size_t)(r * ROOM_COLS + c)])
+                return false;
+    return true;
+}
+
 void learn_arena(BotMemory &m, const Sight &s)
 {
     if (m.have_arena && m.arena_room == s.room)
@@ -1021,13 +1037,17 @@ void learn_arena(BotMemory &m, const Sight &s)
             if (d < BURN_REACH)
                 near++;
         }
-        m.safe[(size_t)n] = m.map.free[(size_t)n] && nearest >= WANDERER_TOUCH + 1.0f;
+        bool sheltered = m.shelter_cells.empty() ? nearest >= WANDERER_TOUCH + 1.0f
+                                                 : in_marked_shelter(m, cx - 16.0f, cy - 16.0f);
+        m.safe[(size_t)n] = m.map.free[(size_t)n] && sheltered;
         m.traffic[(size_t)n] = centres.empty() ? 0.0f : (float)near / (float)centres.size();
     }
 }
 
 bool safe_at(const BotMemory &m, float x, float y)
 {
+    if (!m.shelter_cells.empty())
+        return in_marked_shelter(m, x - m.map.left, y - m.map.top);
     float cx = x - m.map.left + 16.0f, cy = y - m.map.top + 16.0f;
     for (const auto &c : m.boss_places)
         if (len2(c.first - cx, c.second - cy) < WANDERER_TOUCH + 1.0f)
@@ -1372,8 +1392,9 @@ HeldKeys BotMoves::fight_storm_from(const Sight &s, float spot_dx, float spark_r
     return finish(o, slot);
 }
 
-HeldKeys BotMoves::fight_the_wanderer(const Sight &s)
+HeldKeys BotMoves::fight_the_wanderer(const Sight &s, const std::vector<char> &shelter_cells)
 {
+    m->shelter_cells = shelter_cells;
     int slot = s.slot;
     Option o = fight_wanderer(*m, s, slot);
     return finish(o, slot);

@@ -115,7 +115,9 @@ public:
     // The storm: shielded while it fires or storms, oil and fire from
     // `spot_dx` pixels east of its centre while it rests.
     HeldKeys fight_storm_from(const Sight &s, float spot_dx, float spark_reach);
-    HeldKeys fight_the_wanderer(const Sight &s);
+    // The wanderer, waited for in the cells marked as shelter (one a cell,
+    // ROOM_CELLS of them) or, with none, where the walls keep it off.
+    HeldKeys fight_the_wanderer(const Sight &s, const std::vector<char> &shelter_cells);
     std::string doing() const;
 
 private:

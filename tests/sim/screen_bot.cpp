@@ -95,8 +95,12 @@ HeldKeys ScreenBot::decide(const Sight &s)
         return moves_.fight_storm_from(s, spot_dx, spark_reach(s, s.boss4));
     }
     if (s.boss2.shown) {
+        // The wanderer's panel: it cannot enter the nooks with gold marks.
         what_ = "wanderer";
-        return moves_.fight_the_wanderer(s);
+        std::vector<char> shelter(ROOM_CELLS, 0);
+        for (int i = 0; i < ROOM_CELLS; i++)
+            shelter[(size_t)i] = s.decor[i] == STAND_MARK;
+        return moves_.fight_the_wanderer(s, shelter);
     }
     if (!s.enemies.empty()) {
         what_ = "clearing the room";

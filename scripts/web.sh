@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The game in a browser, built with Debian's emscripten into build-web/:
+#   bash scripts/web.sh          install what is missing, build, and serve the
+#                                page on 127.0.0.1 (it prints the address)
+#   bash scripts/web.sh --zip    build, and write build-web/quarnel-web.zip:
+#                                the page's files (build-web/site/), for any
+#                                static host
+#   bash scripts/web.sh --build  build only
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+cd "$root"
+mode=serve
+case ${1:-} in
+  --zip) mode=zip ;;
+  --build) mode=build ;;
+  "") ;;
+  *) echo "usage: bash scripts/web.sh [--zip | --build]" >&2; exit 2 ;;
+esac
+
+# The page's files: what a static host serves.
+PAGE_FILES=(index.html page.css page.js quarnel.js quarnel.wasm quarnel.data)
+
+missing=()
+command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v cmake >/dev/null 2>&1 || missing+=(cmake)
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "web: installing ${missing[*]}"
+  find_root_runner || { echo "web: missing ${missing[*]} and neither root nor sudo to install them" >&2; exit 1; }
+  apt_install "${missing[@]}"
+fi
+
+# Debian's emscripten finds its JavaScript tools (acorn, for optimised
+# links) among Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+if [[ ! -f build-web/CMakeCache.txt ]]; then
+  emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build build-web -j 2
+# The page alone, as a host would serve it.
+rm -rf build-web/site
+mkdir -p build-web/site
+for file in "${PAGE_FILES[@]}"; do cp "build-web/$file" build-web/site/; done
+
+case $mode in
+  build) ;;
+  zip)
+    rm -f build-web/quarnel-web.zip
+    (cd build-web/site && python3 -m zipfile -c ../quarnel-web.zip "${PAGE_FILES[@]}")
+    echo "web: build-web/quarnel-web.zip"
+    ;;
+  serve)
+    echo "web: serving build-web/site/ (Ctrl-C stops it); open the address below"
+    exec node web/serve.mjs build-web/site "${QUARNEL_WEB_PORT:-8023}"
+    ;;
+esac

@@ -1,0 +1,11 @@
+// What the browser's build does differently from the desktop's, in one
+// place: platform_desktop.cpp is built for the desktop, platform_web.cpp
+// for the browser (the web build's CMakeLists picks one).
+#pragma once
+
+// Before anything is read: where the game's files are.
+void prepare_platform(void);
+// Runs frames until the game ends and returns the process's exit code. The
+// desktop sleeps out each 16 ms frame; the browser runs from its animation
+// frames, one update at most per animation frame, 16 ms apart on average.
+int run_frames(void);

@@ -1,0 +1,22 @@
+#include "app/demo.h"
+#include "app/platform.h"
+#include "app/shell.h"
+#include "core/session.h"
+
+// The working directory holds everything, as the launcher laid it out.
+void prepare_platform(void) {}
+
+int run_frames(void)
+{
+    while (running) {
+        Uint32 start = SDL_GetTicks();
+        demo_frame_begin();
+        if (run_frame() < 0)
+            return 1;
+        demo_frame_end();
+        Uint32 delay = frame_delay(start, SDL_GetTicks());
+        if (delay > 0 && demo_paced())
+            SDL_Delay(delay);
+    }
+    return demo_end();
+}

@@ -1,0 +1,129 @@
+// The browser's side of app/platform.h. The page (web/page.js) has mounted
+// the browser's storage as the working directory, filled it and made it
+// the working directory before main runs; the pictures and sounds come with
+// the page at /res.
+#include <GL/gl.h>
+#include <emscripten.h>
+
+#include <map>
+#include <vector>
+
+#include "app/demo.h"
+#include "app/gamepad.h"
+#include "app/platform.h"
+#include "app/shell.h"
+#include "core/session.h"
+#include "media/asset_manifest.h"
+#include "media/view.h"
+
+// A browser shows a gamepad to the page only once one of its buttons has
+// been pressed there: until one is open, it is looked for this often.
+static const unsigned GAMEPAD_LOOK_FRAMES = 60;
+
+// A run without pacing (a timed demo) gives the page back this often, so
+// that the tab stays alive.
+static const double UNPACED_SLICE_MS = 100.0;
+
+static double next_update_ms;
+static unsigned updates_done;
+static bool capture_asked;
+static std::vector<uint8_t> captured;
+// Frames (counted from 1) to keep the picture of, and those kept.
+static std::map<unsigned, std::vector<uint8_t>> kept_frames;
+
+void prepare_platform(void)
+{
+    asset_folder = "/res/";
+}
+
+static void finish(int status)
+{
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, status);
+}
+
+// Read back before the browser shows (and clears) the frame.
+static void read_frame(std::vector<uint8_t> &into)
+{
+    into.resize((size_t)GAME_WIDTH * GAME_HEIGHT * 4);
+    glReadPixels(0, 0, GAME_WIDTH, GAME_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
+}
+
+// One frame of the game; false once the game has ended.
+static bool update_once(void)
+{
+    demo_frame_begin();
+    if (run_frame() < 0) {
+        finish(1);
+        return false;
+    }
+    demo_frame_end();
+    updates_done++;
+    if (updates_done % GAMEPAD_LOOK_FRAMES == 0)
+        open_gamepad();
+    if (capture_asked) {
+        read_frame(captured);
+        capture_asked = false;
+    }
+    auto kept = kept_frames.find(updates_done);
+    if (kept != kept_frames.end())
+        read_frame(kept->second);
+    if (!running) {
+        finish(demo_end());
+        return false;
+    }
+    return true;
+}
+
+// The desktop sleeps out the rest of each 16 ms frame. Here a frame waits
+// for an animation frame at or after its time; a late one moves the
+// schedule on rather than running the frames it missed.
+static void animation_frame(void)
+{
+    double now = emscripten_get_now();
+    if (!demo_paced()) {
+        double until = now + UNPACED_SLICE_MS;
+        while (update_once() && emscripten_get_now() < until) {
+        }
+        return;
+    }
+    if (now < next_update_ms)
+        return;
+    next_update_ms += FRAME_MS;
+    if (next_update_ms < now)
+        next_update_ms = now;
+    update_once();
+}
+
+int run_frames(void)
+{
+    // The browser's SDL reads gamepads only when SDL_Init named the joystick,
+    // and its SDL_InitSubSystem (which the gamepad uses) ignores what it is
+    // asked for: say it here, as SDL_Init would have.
+    EM_ASM({ SDL.initFlags |= $0; }, SDL_INIT_JOYSTICK);
+    next_update_ms = emscripten_get_now();
+    emscripten_set_main_loop(animation_frame, 0, 1);
+    return 0;  // not reached: the browser runs the frames
+}
+
+// For the page's tests: frames run so far, and the picture of a frame.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE unsigned quarnel_updates(void) { return updates_done; }
+EMSCRIPTEN_KEEPALIVE void quarnel_capture_next_frame(void)
+{
+    capture_asked = true;
+    captured.clear();
+}
+// GAME_WIDTH x GAME_HEIGHT RGBA, rows from the bottom; NULL until taken.
+EMSCRIPTEN_KEEPALIVE const uint8_t *quarnel_captured_frame(void)
+{
+    return captured.empty() ? NULL : captured.data();
+}
+// The same for frame number `frame`, asked for before it ran.
+EMSCRIPTEN_KEEPALIVE void quarnel_keep_frame(unsigned frame) { kept_frames[frame]; }
+EMSCRIPTEN_KEEPALIVE const uint8_t *quarnel_kept_frame(unsigned frame)
+{
+    auto kept = kept_frames.find(frame);
+    return kept == kept_frames.end() || kept->second.empty() ? NULL : kept->second.data();
+}
+}

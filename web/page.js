@@ -1,0 +1,261 @@
+// The page around the game: the loading bar, the click that starts it (and
+// so may start sound), the whole-scale picture, fullscreen, the browser's
+// storage as the play folder, and the lock that keeps one tab playing.
+'use strict';
+
+const PLAY_FOLDER = '/play';
+const SHIPPED_MAPS = '/shipped/maps';
+const DEMO_FOLDER = '/demos';
+const GAME_W = 640, GAME_H = 480;
+const LOCK_NAME = 'quarnel-play-folder';
+// Keys the browser would act on itself (scrolling, F3 find, F5 reload, F6
+// the address bar) but the game uses; F9/F10 (the scale) and F11
+// (fullscreen) are the page's.
+const BROWSER_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown',
+  'Home', 'End', 'Tab', 'Backspace', 'F3', 'F5', 'F6', 'F7'];
+const PAGE_KEYS = ['F9', 'F10', 'F11'];
+
+const el = id => document.getElementById(id);
+const params = new URLSearchParams(location.search);
+const demoArgs = [];
+let scale = 0;  // 0: the largest that fits
+let storageWorks = true;
+
+function notice(text) {
+  el('notice').textContent = text;
+  el('notice').hidden = false;
+}
+
+function status(text) { el('status').textContent = text; }
+
+// The largest whole scale that fits the space left for the picture.
+function fitScale() {
+  const full = document.fullscreenElement === el('stage');
+  const below = full ? 0 : el('keys').offsetHeight + el('notice').offsetHeight + 16;
+  const w = window.innerWidth, h = window.innerHeight - below;
+  return Math.max(1, Math.min(Math.floor(w / GAME_W), Math.floor(h / GAME_H)));
+}
+
+function applyScale() {
+  const fit = fitScale();
+  const s = scale > 0 ? Math.min(scale, fit) : fit;
+  const canvas = el('canvas');
+  canvas.style.setProperty('width', GAME_W * s + 'px', 'important');
+  canvas.style.setProperty('height', GAME_H * s + 'px', 'important');
+  return s;
+}
+
+function stepScale(step) {
+  const next = applyScale() + step;
+  if (next >= 1 && next <= fitScale()) scale = next;
+  applyScale();
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else el('stage').requestFullscreen().catch(() => {});
+}
+
+// Before the game's own listeners: F9-F11 are the page's, and no key the
+// game uses scrolls the page.
+window.addEventListener('keydown', event => {
+  if (PAGE_KEYS.includes(event.key)) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (event.key === 'F11') toggleFullscreen();
+    else stepScale(event.key === 'F9' ? -1 : 1);
+  } else if (BROWSER_KEYS.includes(event.key)) {
+    event.preventDefault();
+  }
+}, true);
+window.addEventListener('keyup', event => {
+  if (PAGE_KEYS.includes(event.key)) event.stopImmediatePropagation();
+}, true);
+window.addEventListener('resize', applyScale);
+document.addEventListener('fullscreenchange', applyScale);
+el('fullscreen').addEventListener('click', event => {
+  toggleFullscreen();
+  event.currentTarget.blur();
+});
+
+// Storage. Every completed save is a rename into the play folder; each one
+// asks for a sync, and syncs run one at a time, in order.
+let syncing = false, syncAgain = false;
+function storageFailed(error) {
+  if (!storageWorks) return;
+  storageWorks = false;
+  notice('Saves cannot be kept in this browser (' + (error && error.message || error) +
+    '): the game goes on, but forgets them when the page closes.');
+  // Later saves then fail in the game, which says so, instead of "game saved".
+  for (const folder of [PLAY_FOLDER + '/maps', PLAY_FOLDER]) {
+    try {
+      FS.chmod(folder, 0o555);
+    } catch (e) { /* not there: nothing to keep from writing */ }
+  }
+}
+function syncStorage() {
+  if (!storageWorks) return;
+  if (syncing) { syncAgain = true; return; }
+  syncing = true;
+  FS.syncfs(false, error => {
+    syncing = false;
+    if (error) storageFailed(error);
+    Module.syncsDone = (Module.syncsDone || 0) + 1;
+    if (syncAgain) { syncAgain = false; syncStorage(); }
+  });
+}
+function watchSaves() {
+  const rename = FS.rename;
+  FS.rename = function (from, to) {
+    const result = rename.apply(this, arguments);
+    const path = String(to).startsWith('/') ? String(to) : FS.cwd() + '/' + to;
+    if (path.startsWith(PLAY_FOLDER + '/')) syncStorage();
+    return result;
+  };
+}
+
+// A first settings.txt for browsers: their standard gamepad layout has
+// Start and Back on buttons 9 and 8 (a desktop's pad has them on 7 and 6).
+const BROWSER_SETTINGS = `# Quarnel settings: written by the game when you change one in play
+scale = auto
+fullscreen = 0
+mute = 0
+pad_cast = 0
+pad_start = 9
+pad_back = 8
+pad_prev_book = 4
+pad_next_book = 5
+`;
+
+// As the launcher fills a player's folder: rooms only where none is.
+function fillPlayFolder() {
+  const settings = PLAY_FOLDER + '/settings.txt';
+  if (!FS.analyzePath(settings).exists) FS.writeFile(settings, BROWSER_SETTINGS);
+  const maps = PLAY_FOLDER + '/maps';
+  if (!FS.analyzePath(maps).exists) FS.mkdir(maps);
+  for (const name of FS.readdir(SHIPPED_MAPS)) {
+    if (name === '.' || name === '..' || FS.analyzePath(maps + '/' + name).exists) continue;
+    FS.writeFile(maps + '/' + name, FS.readFile(SHIPPED_MAPS + '/' + name));
+  }
+}
+
+function loadStorage() {
+  addRunDependency('storage');
+  FS.mkdir(PLAY_FOLDER);
+  FS.mount(IDBFS, {}, PLAY_FOLDER);
+  FS.syncfs(true, error => {
+    try {
+      fillPlayFolder();
+    } catch (e) {
+      error = error || e;
+    }
+    FS.chdir(PLAY_FOLDER);
+    watchSaves();
+    if (error) storageFailed(error);
+    else syncStorage();
+    removeRunDependency('storage');
+  });
+}
+
+// ?play=URL, ?timedemo=URL (the figures go to the console) and
+// ?record=NAME (a link to the file when the game ends).
+function fetchDemos() {
+  FS.mkdir(DEMO_FOLDER);
+  for (const option of ['play', 'timedemo']) {
+    const url = params.get(option);
+    if (!url) continue;
+    const path = DEMO_FOLDER + '/' + option + '.demo';
+    demoArgs.push('--' + option, path);
+    addRunDependency('demo');
+    fetch(url).then(r => r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status + ' ' + url)))
+      .then(bytes => FS.writeFile(path, new Uint8Array(bytes)))
+      .catch(error => notice('The demo could not be read: ' + error.message))
+      .finally(() => removeRunDependency('demo'));
+  }
+  const record = params.get('record');
+  if (record) demoArgs.push('--record', DEMO_FOLDER + '/' + record.replace(/[^\w.-]/g, '_'));
+}
+
+function offerRecording() {
+  const i = demoArgs.indexOf('--record');
+  if (i < 0 || !FS.analyzePath(demoArgs[i + 1]).exists) return;
+  const bytes = FS.readFile(demoArgs[i + 1]);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes]));
+  link.download = demoArgs[i + 1].split('/').pop();
+  link.textContent = 'Save the recording (' + link.download + ')';
+  el('notice').replaceChildren(link);
+  el('notice').hidden = false;
+}
+
+// The click or key that starts the game; browsers let sound play after it.
+function waitForStart() {
+  status('Ready.');
+  el('progress').hidden = true;
+  const button = el('start');
+  button.hidden = false;
+  button.focus({ preventScroll: true });
+  const start = event => {
+    if (event.type === 'keydown' && PAGE_KEYS.includes(event.key)) return;
+    event.preventDefault();
+    window.removeEventListener('keydown', start, true);
+    button.removeEventListener('click', start);
+    el('cover').hidden = true;
+    el('canvas').focus({ preventScroll: true });
+    Module.callMain(['--windowed', '--scale', '1'].concat(demoArgs));
+    applyScale();
+  };
+  button.addEventListener('click', start);
+  window.addEventListener('keydown', start, true);
+}
+
+var Module = {
+  canvas: el('canvas'),
+  preRun: [whenLocked],
+  print: line => console.log(line),
+  printErr: line => console.error(line),
+  setStatus: text => {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+    if (m) el('progress').value = Number(m[1]) / Number(m[2]);
+  },
+  onRuntimeInitialized: waitForStart,
+  onGameEnd: code => {
+    Module.exitCode = code;
+    el('cover').hidden = false;
+    el('progress').hidden = true;
+    el('start').hidden = true;
+    status(code === 0 ? 'The game has ended. Reload the page to play again.'
+      : 'The game stopped (' + code + '). Reload the page to play again.');
+    offerRecording();
+  },
+};
+
+// One tab plays: two would each write back what they read over the other's
+// saves. The lock is held until this tab closes.
+function takeLock() {
+  if (!navigator.locks) return Promise.resolve(true);
+  return new Promise(resolve => {
+    navigator.locks.request(LOCK_NAME, { ifAvailable: true }, lock => {
+      resolve(lock !== null);
+      return lock ? new Promise(() => {}) : undefined;
+    });
+  });
+}
+
+// Nothing is read or written before the lock is ours.
+const lockTaken = takeLock();
+function whenLocked() {
+  addRunDependency('lock');
+  lockTaken.then(mine => {
+    if (!mine) {
+      status('Quarnel is already open in another tab. Play there, or close it and reload this page.');
+      el('progress').hidden = true;
+      Module.refused = true;
+      return;
+    }
+    loadStorage();
+    fetchDemos();
+    removeRunDependency('lock');
+  });
+}
+applyScale();
