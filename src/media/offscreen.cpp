@@ -5,11 +5,8 @@
 #include <GL/glext.h>
 #include <cstring>
 
+#include "media/textures.h"
 #include "media/video.h"
-
-#ifndef GL_CLAMP_TO_EDGE
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
 
 static PFNGLGENFRAMEBUFFERSEXTPROC gen_framebuffers;
 static PFNGLBINDFRAMEBUFFEREXTPROC bind_framebuffer;
@@ -36,14 +33,7 @@ static bool find_functions(void)
 
 static bool make_picture(void)
 {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PICTURE_TEXTURE_W, PICTURE_TEXTURE_H, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, NULL);
+    texture = make_blank_texture(GL_RGBA8, GL_RGBA, PICTURE_TEXTURE_W, PICTURE_TEXTURE_H);
     glBindTexture(GL_TEXTURE_2D, 0);
     gen_framebuffers(1, &framebuffer);
     bind_framebuffer(GL_FRAMEBUFFER_EXT, framebuffer);

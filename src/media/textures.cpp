@@ -33,6 +33,16 @@ static bool read_picture(const char *path, RgbaPicture &picture, std::string &wh
     return decode_rgba_picture(bytes, picture, why);
 }
 
+// Of the bound texture; clamped, so that a picture's edge never borrows
+// from the opposite one.
+static void set_sampling(GLint filter)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 // F5 uploads into the name already in use: copies of it (pickups hold the
 // book pictures') stay valid, and no texture is left behind.
 static void upload_texture(const RgbaPicture &picture, uint32_t &texture, GLint filter)
@@ -43,12 +53,19 @@ static void upload_texture(const RgbaPicture &picture, uint32_t &texture, GLint 
         texture = name;
     }
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_sampling(filter);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.w, picture.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  picture.rgba.data());
+}
+
+uint32_t make_blank_texture(int internal_format, unsigned format, int w, int h)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    set_sampling(GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal_format, w, h, 0, format, GL_UNSIGNED_BYTE, NULL);
+    return name;
 }
 
 static int load_picture(const char *path, uint32_t &texture, RgbaPicture &picture)

@@ -6,6 +6,10 @@
 #include "media/asset_manifest.h"  // the tex_ handles
 
 int load_texture(const char *path, uint32_t &texture);
+// A new texture of w x h texels with undefined contents, for a picture copied
+// or drawn into at run time: sampled nearest and clamped at its edges, so
+// that a texel drawn one to one comes back exactly. Left bound.
+uint32_t make_blank_texture(int internal_format, unsigned format, int w, int h);
 // Binds a texture that draws the current colour as it is, for lines and
 // filled rectangles.
 void bind_untextured(void);

@@ -5,10 +5,7 @@
 
 #include "media/frame_check.h"
 #include "media/offscreen.h"
-
-#ifndef GL_CLAMP_TO_EDGE
-#define GL_CLAMP_TO_EDGE 0x812F
-#endif
+#include "media/textures.h"
 
 ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
 
@@ -129,14 +126,7 @@ static void make_enlarge_texture(void)
 {
     if (enlarge_texture != 0 && glIsTexture(enlarge_texture))
         return;
-    glGenTextures(1, &enlarge_texture);
-    glBindTexture(GL_TEXTURE_2D, enlarge_texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PICTURE_TEXTURE_W, PICTURE_TEXTURE_H, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, NULL);
+    enlarge_texture = make_blank_texture(GL_RGBA8, GL_RGBA, PICTURE_TEXTURE_W, PICTURE_TEXTURE_H);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

@@ -52,17 +52,10 @@ static bool cache_texture_ready(void)
     static int made_in_context = -1;
     if (made_in_context == gl_context_serial && cache_texture != 0)
         return true;
-    glGenTextures(1, &cache_texture);
-    glBindTexture(GL_TEXTURE_2D, cache_texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // RGB, unsized: the copy is drawn unblended, so alpha counts for
     // nothing, and a browser's GL copies into no format its canvas (which
     // has no alpha) lacks and takes no sized format.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, CACHE_TEXTURE_W, CACHE_TEXTURE_H, 0, GL_RGB,
-                 GL_UNSIGNED_BYTE, NULL);
+    cache_texture = make_blank_texture(GL_RGB, GL_RGB, CACHE_TEXTURE_W, CACHE_TEXTURE_H);
     made_in_context = gl_context_serial;
     cache_valid = false;
     return cache_texture != 0;
