@@ -13,6 +13,7 @@
 #include "media/sounds.h"
 #include "media/textures.h"
 #include "media/view.h"
+#include "screens/warm_up.h"
 
 enum MenuEntryIndex {
     ENTRY_START_GAME = 0,
@@ -120,6 +121,7 @@ int menu_update(void)
 int menu_draw(void)
 {
     begin_frame();
+    warm_up_next_kind();
     draw_image(tex_main, 0, GAME_WIDTH, 0, GAME_HEIGHT);
     for (int k = 0; k < ENTRY_COUNT; k++) {
         const MenuEntry &entry = MENU_ENTRIES[k];

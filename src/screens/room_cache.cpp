@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <cstring>
+#include <vector>
 
 #include "media/draw.h"
 #include "media/frame_check.h"
@@ -16,7 +17,7 @@
 #endif
 
 // A power-of-two texture, as OpenGL 1.1 wants, holding the 640 x 416 room
-// area with its bottom row in texel row 0, as glCopyTexSubImage2D puts it.
+// area with its bottom row in texel row 0, as glReadPixels reads it.
 const int CACHE_TEXTURE_W = 1024;
 const int CACHE_TEXTURE_H = 512;
 // The room area's bottom edge in the picture's GL coordinates.
@@ -52,21 +53,27 @@ static bool cache_texture_ready(void)
     static int made_in_context = -1;
     if (made_in_context == gl_context_serial && cache_texture != 0)
         return true;
-    // RGB, unsized: the copy is drawn unblended, so alpha counts for
-    // nothing, and a browser's GL copies into no format its canvas (which
-    // has no alpha) lacks and takes no sized format.
-    cache_texture = make_blank_texture(GL_RGB, GL_RGB, CACHE_TEXTURE_W, CACHE_TEXTURE_H);
+    // Unsized RGBA, the one format a browser's GL takes read-back pixels in;
+    // the copy is drawn unblended, so its alpha changes no colour.
+    cache_texture = make_blank_texture(GL_RGBA, GL_RGBA, CACHE_TEXTURE_W, CACHE_TEXTURE_H);
     made_in_context = gl_context_serial;
     cache_valid = false;
     return cache_texture != 0;
 }
 
+// Read back and sent up again rather than glCopyTexSubImage2D: llvmpipe does
+// both as plain copies, while its first copy between textures builds the
+// shaders of a draw, tens of milliseconds in the first frame of play.
 static void copy_room_area(void)
 {
+    static std::vector<uint8_t> pixels(4 * ROOM_WIDTH * ROOM_HEIGHT);
     int x = 0, y = 0;
     drawing_origin(x, y);
+    glReadPixels(x, y + ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
     glBindTexture(GL_TEXTURE_2D, cache_texture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y + ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.data());
 }
 
 // The quads draw_room would have given: one per tile shown.

@@ -15,6 +15,7 @@
 #include "core/world.h"
 #include "game/play_update.h"
 #include "media/frame_check.h"
+#include "media/textures.h"
 #include "screens/instructions.h"
 #include "screens/menu.h"
 #include "screens/play_screen.h"
@@ -106,6 +107,24 @@ TEST_F(GlFrameHashes, WinningDemoDrawsEveryComparedFrameAsThePlainWayDoes)
     EXPECT_EQ(differing, 0u) << "of " << compared << " frames compared";
     EXPECT_EQ(demo_desync_frame(), 0u) << "the replay went out of step";
     EXPECT_FALSE(running) << "the replay ends with the demo";
+}
+
+// The title menu draws the play screen's kinds of drawing in its first
+// frames, so that the first frame of play need not build them; each is
+// cleared before the menu is drawn. A title picture that is mostly
+// see-through (the overlay's) would show anything left over.
+TEST_F(GlFrameHashes, TitleMenuFramesThatWarmUpShowOnlyTheMenu)
+{
+    const uint32_t title = tex_main;
+    tex_main = tex_overlay;
+    screen_mode = MODE_MENU;
+    for (int frame = 1; frame <= 10; frame++) {
+        uint64_t plain = plain_hash(MODE_MENU);
+        hash_frames = true;
+        ASSERT_EQ(menu_draw(), 0);
+        EXPECT_EQ(presented_frame_hash, plain) << "menu frame " << frame;
+    }
+    tex_main = title;
 }
 
 } // namespace

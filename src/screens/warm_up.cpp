@@ -1,0 +1,68 @@
+#include "screens/warm_up.h"
+
+#include <GL/gl.h>
+
+#include "media/draw.h"
+#include "media/font.h"
+#include "media/frame_check.h"
+#include "media/textures.h"
+#include "media/video.h"
+#include "screens/play_screen.h"
+
+// Ground tiles unblended from the atlas, a decor tile blended over them.
+static void warm_room(void)
+{
+    static Room sample;
+    sample.ground[0] = 1;
+    sample.decor[1] = 1;
+    draw_room(sample);
+}
+
+static void warm_sprite(void)
+{
+    draw_image(tex_items[0], 0, 32, 0, 32);
+}
+
+// A flame as the shots draw it, its alpha given with each vertex.
+static void warm_flame(void)
+{
+    glBindTexture(GL_TEXTURE_2D, tex_fire);
+    glBegin(GL_QUADS);
+    emit_faded_quad(0.0f, 32.0f, 0.0f, 32.0f, 0.5f);
+    glEnd();
+}
+
+static void warm_text(void)
+{
+    draw_text("0", 0, 0, 1.0f, 1.0f, 1.0f, 0.5f);
+}
+
+// The health bar alone, and followed by the selected slot: with the same
+// texture bound Mesa sends the two as one draw, which llvmpipe builds apart.
+static void warm_bar_and_slot(void)
+{
+    draw_health_bar();
+    draw_rect(0, 4, 0, 4, 1.0f, 1.0f, 1.0f, 0.5f);
+}
+
+static void (*const KINDS[])(void) = {
+    warm_room, warm_sprite, warm_flame, warm_text, draw_health_bar, warm_bar_and_slot,
+};
+const int KIND_COUNT = (int)(sizeof KINDS / sizeof KINDS[0]);
+
+void warm_up_next_kind(void)
+{
+    static int context = -1;
+    static int next;  // -1: the context's first menu frame, drawn as it was
+    if (context != gl_context_serial) {
+        context = gl_context_serial;
+        next = -1;
+    }
+    if (plain_drawing || next >= KIND_COUNT)
+        return;
+    if (next >= 0) {
+        KINDS[next]();
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    next++;
+}
