@@ -30,6 +30,11 @@ static void choose_video_driver(void)
     const char *driver = getenv("SDL_VIDEODRIVER");
     if (driver == NULL || driver[0] == '\0')
         setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Fullscreen asks for a mode of the picture's size (media/video.cpp): SDL
+    // is to centre it on the screen as it is, never to switch the monitor to
+    // another resolution, which a flat panel would show blurred.
+    setenv("SDL_VIDEO_X11_VIDMODE", "0", 0);
+    setenv("SDL_VIDEO_X11_XRANDR", "0", 0);
 }
 
 int start_up(void)

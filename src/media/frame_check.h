@@ -12,7 +12,8 @@
 extern bool plain_drawing;
 extern bool hash_frames;
 // The hash of the last frame presented while hash_frames was on: FNV-1a of
-// its RGB bytes, bottom row first, the whole window.
+// its RGB bytes, bottom row first, the whole window (in fullscreen the
+// whole screen, with the black around a window that is only the picture).
 extern uint64_t presented_frame_hash;
 
 // Called by present_frame before the swap; does nothing unless hash_frames.

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <cstdio>
 
+#include "media/frame_check.h"
 #include "media/textures.h"
 #include "media/view.h"
 
@@ -82,6 +83,16 @@ static Mode asked_mode(void)
         m.w = desktop_w;
         m.h = desktop_h;
         m.scale = fullscreen_scale > 0 ? fullscreen_scale : MAX_SCALE;
+        // The window is then only the picture, which SDL centres on a black
+        // screen: the bars cost nothing per frame, where the whole screen's
+        // window had llvmpipe clear them and the X server copy them in every
+        // frame. The plain way keeps the whole screen, to compare with.
+        int fit = fit_scale(desktop_w, desktop_h);
+        m.scale = m.scale < fit ? m.scale : fit;
+        if (!plain_drawing && GAME_WIDTH * m.scale <= desktop_w && GAME_HEIGHT * m.scale <= desktop_h) {
+            m.w = GAME_WIDTH * m.scale;
+            m.h = GAME_HEIGHT * m.scale;
+        }
     } else {
         m.scale = window_scale_for(window_scale, window_scale_fits_desktop, desktop_w, desktop_h);
         m.w = GAME_WIDTH * m.scale;

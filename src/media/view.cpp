@@ -10,9 +10,13 @@
 ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
 
 // Above scale 1 the frame is drawn exactly as at scale 1, at 640 x 480, in
-// the bottom-left of the back buffer, copied into this texture and drawn
-// enlarged with nearest sampling. (Drawn into the off-screen picture instead,
-// llvmpipe gave a few pixels of many frames another level.) Drawing the game itself at a larger
+// the top-left of the back buffer, copied into this texture and drawn
+// enlarged with nearest sampling. The top-left, because llvmpipe keeps a
+// window's rows top first and where a pixel lies in its memory changes the
+// last bit of what it interpolates: there the frame's pixels lie where they
+// lie at scale 1, and come out the same (in the bottom-left, or drawn into
+// the off-screen picture, a few pixels of many frames took another level).
+// Drawing the game itself at a larger
 // viewport would not do: its textures are sampled linearly and its lines are
 // one pixel wide at any scale, so the picture would differ from the doubled
 // scale-1 one. A window smaller than the picture needs the off-screen one.
@@ -97,17 +101,27 @@ static int picture_bottom(const ViewLayout &layout)
 }
 
 // Where the game's own 640 x 480 drawing lands: in place at scale 1, in the
-// bottom-left corner of the back buffer or of the off-screen picture when it
-// is to be shown at another size.
+// top-left corner of the back buffer or the bottom-left of the off-screen
+// picture when it is to be shown at another size.
 void drawing_origin(int &x, int &y)
 {
-    if (view.scale == 1 && !drawing_offscreen) {
+    x = 0;
+    y = 0;
+    if (drawing_offscreen)
+        return;
+    if (view.scale == 1) {
         x = view.left;
         y = picture_bottom(view);
     } else {
-        x = 0;
-        y = 0;
+        y = view.window_h - GAME_HEIGHT;
     }
+}
+
+// Copies the frame drawn in the back buffer into the enlargement's texture.
+static void copy_frame(void)
+{
+    glBindTexture(GL_TEXTURE_2D, enlarge_texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, view.window_h - GAME_HEIGHT, GAME_WIDTH, GAME_HEIGHT);
 }
 
 // Chooses where the next frame is drawn and sends the drawing there. The
@@ -239,17 +253,15 @@ void present_frame(void)
         glClear(GL_COLOR_BUFFER_BIT);
         show_picture(offscreen_texture());
     } else if (view.scale > 1 && !plain_drawing) {
-        glBindTexture(GL_TEXTURE_2D, enlarge_texture);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GAME_WIDTH, GAME_HEIGHT);
+        copy_frame();
         glClear(GL_COLOR_BUFFER_BIT);
         show_picture(enlarge_texture);
     } else {
         if (view.scale > 1) {
-            glBindTexture(GL_TEXTURE_2D, enlarge_texture);
-            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GAME_WIDTH, GAME_HEIGHT);
+            copy_frame();
             show_picture(enlarge_texture);
         }
-        // An enlarged picture was drawn in the bottom-left corner, which may
+        // An enlarged picture was drawn in the top-left corner, which may
         // lie outside the picture's place: the bars are cleared after it.
         if (view.scale > 1 || view.left != 0 || view.top != 0 || view.window_w != GAME_WIDTH ||
             view.window_h != GAME_HEIGHT)

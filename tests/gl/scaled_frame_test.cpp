@@ -12,6 +12,7 @@
 
 #include "core/session.h"
 #include "core/world.h"
+#include "media/frame_check.h"
 #include "media/textures.h"
 #include "media/video.h"
 #include "media/view.h"
@@ -58,6 +59,8 @@ protected:
     {
         window_scale = 1;
         fullscreen = false;
+        plain_drawing = false;
+        hash_frames = false;
         ASSERT_EQ(reset_video_mode(), 0);
         EXPECT_EQ(view.scale, 1);
         EXPECT_EQ(screen->w, GAME_WIDTH);
@@ -215,6 +218,33 @@ TEST_F(GlScaledFrame, SmallerWindowsShowTheWholePictureReducedWhereTheMousePoint
     EXPECT_EQ(gx, 639);
     EXPECT_EQ(gy, 479);
     EXPECT_TRUE(shown.at(499, view.top + 374) == small.at(639, 479));
+}
+
+// Fullscreen opens a window of only the picture, which SDL centres on the
+// screen's black window; the frame's hash counts that black, so it is the
+// hash of the whole screen the plain way draws.
+TEST_F(GlScaledFrame, FullscreenWindowIsOnlyThePictureAndHashesAsTheWholeScreen)
+{
+    const Scene rest = {"at rest", 0, 0, false, 0, -1, 0.0f};
+    fullscreen = true;
+    ASSERT_EQ(reset_video_mode(), 0);
+    int scale = fit_scale(desktop_w, desktop_h);
+    EXPECT_EQ(screen->w, GAME_WIDTH * scale);
+    EXPECT_EQ(screen->h, GAME_HEIGHT * scale);
+    EXPECT_EQ(view.scale, scale);
+    ASSERT_TRUE(screen->w < desktop_w || screen->h < desktop_h) << "the test's screen is as small as the picture";
+    set_scene(rest);
+    hash_frames = true;
+    EXPECT_EQ(play_draw(), 0);
+    uint64_t picture_only = presented_frame_hash;
+
+    plain_drawing = true;
+    EXPECT_EQ(reset_video_mode(), 0);
+    EXPECT_EQ(screen->w, desktop_w);
+    EXPECT_EQ(screen->h, desktop_h);
+    set_scene(rest);
+    EXPECT_EQ(play_draw(), 0);
+    EXPECT_EQ(presented_frame_hash, picture_only);
 }
 
 TEST_F(GlScaledFrame, AModeChangeThatFindsTheTexturesGoneLoadsThemAgain)
