@@ -61,19 +61,31 @@ static bool cache_texture_ready(void)
     return cache_texture != 0;
 }
 
+// The room area's pixels on their way from the window to the texture.
+static std::vector<uint8_t> room_pixels;
+
 // Read back and sent up again rather than glCopyTexSubImage2D: llvmpipe does
 // both as plain copies, while its first copy between textures builds the
 // shaders of a draw, tens of milliseconds in the first frame of play.
 static void copy_room_area(void)
 {
-    static std::vector<uint8_t> pixels(4 * ROOM_WIDTH * ROOM_HEIGHT);
     int x = 0, y = 0;
     drawing_origin(x, y);
     glReadPixels(x, y + ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
+                 room_pixels.data());
     glBindTexture(GL_TEXTURE_2D, cache_texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.data());
+                    room_pixels.data());
+}
+
+void make_room_copy_memory(void)
+{
+    room_pixels.resize(4 * ROOM_WIDTH * ROOM_HEIGHT);
+}
+
+void make_room_copy_texture(void)
+{
+    cache_texture_ready();
 }
 
 // The quads draw_room would have given: one per tile shown.
@@ -122,6 +134,7 @@ void draw_room_cached(const Room &r)
         draw_room(r);
         return;
     }
+    make_room_copy_memory();
     RoomCacheKey key = key_of(r);
     if (cache_valid && memcmp(&key, &cached, sizeof key) == 0) {
         draw_copy(r);

@@ -8,6 +8,7 @@
 #include "media/textures.h"
 #include "media/video.h"
 #include "screens/play_screen.h"
+#include "screens/room_cache.h"
 
 // Ground tiles unblended from the atlas, a decor tile blended over them.
 static void warm_room(void)
@@ -47,6 +48,7 @@ static void warm_bar_and_slot(void)
 
 static void (*const KINDS[])(void) = {
     warm_room, warm_sprite, warm_flame, warm_text, draw_health_bar, warm_bar_and_slot,
+    make_room_copy_memory, make_room_copy_texture,
 };
 const int KIND_COUNT = (int)(sizeof KINDS / sizeof KINDS[0]);
 
