@@ -16,10 +16,10 @@ ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
 // last bit of what it interpolates: there the frame's pixels lie where they
 // lie at scale 1, and come out the same (in the bottom-left, or drawn into
 // the off-screen picture, a few pixels of many frames took another level).
-// Drawing the game itself at a larger
-// viewport would not do: its textures are sampled linearly and its lines are
-// one pixel wide at any scale, so the picture would differ from the doubled
-// scale-1 one. A window smaller than the picture needs the off-screen one.
+// Drawing the game itself at a larger viewport would not do: its textures
+// are sampled linearly and its lines are one pixel wide at any scale, so the
+// picture would differ from the doubled scale-1 one. A window smaller than
+// the picture needs the off-screen one.
 static GLuint enlarge_texture;
 // Whether this frame is drawn into the off-screen picture.
 static bool drawing_offscreen;
