@@ -64,20 +64,6 @@ static bool cache_texture_ready(void)
 // The room area's pixels on their way from the window to the texture.
 static std::vector<uint8_t> room_pixels;
 
-// Read back and sent up again rather than glCopyTexSubImage2D: llvmpipe does
-// both as plain copies, while its first copy between textures builds the
-// shaders of a draw, tens of milliseconds in the first frame of play.
-static void copy_room_area(void)
-{
-    int x = 0, y = 0;
-    drawing_origin(x, y);
-    glReadPixels(x, y + ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
-                 room_pixels.data());
-    glBindTexture(GL_TEXTURE_2D, cache_texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
-                    room_pixels.data());
-}
-
 void make_room_copy_memory(void)
 {
     room_pixels.resize(4 * ROOM_WIDTH * ROOM_HEIGHT);
@@ -86,6 +72,21 @@ void make_room_copy_memory(void)
 void make_room_copy_texture(void)
 {
     cache_texture_ready();
+}
+
+// Read back and sent up again rather than glCopyTexSubImage2D: llvmpipe does
+// both as plain copies, while its first copy between textures builds the
+// shaders of a draw, tens of milliseconds in the first frame of play.
+static void copy_room_area(void)
+{
+    make_room_copy_memory();
+    int x = 0, y = 0;
+    drawing_origin(x, y);
+    glReadPixels(x, y + ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
+                 room_pixels.data());
+    glBindTexture(GL_TEXTURE_2D, cache_texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
+                    room_pixels.data());
 }
 
 // The quads draw_room would have given: one per tile shown.
@@ -134,7 +135,6 @@ void draw_room_cached(const Room &r)
         draw_room(r);
         return;
     }
-    make_room_copy_memory();
     RoomCacheKey key = key_of(r);
     if (cache_valid && memcmp(&key, &cached, sizeof key) == 0) {
         draw_copy(r);
