@@ -8,19 +8,36 @@
 #include "media/textures.h"
 #include "media/video.h"
 
+#ifndef GL_LOWER_LEFT
+#define GL_LOWER_LEFT 0x8CA1
+#define GL_UPPER_LEFT 0x8CA2
+#endif
+#ifndef GL_NEGATIVE_ONE_TO_ONE
+#define GL_NEGATIVE_ONE_TO_ONE 0x935E
+#endif
+
+typedef void(APIENTRY *ClipControlFunction)(GLenum origin, GLenum depth);
+
 static PFNGLGENFRAMEBUFFERSEXTPROC gen_framebuffers;
 static PFNGLBINDFRAMEBUFFEREXTPROC bind_framebuffer;
 static PFNGLFRAMEBUFFERTEXTURE2DEXTPROC attach_texture;
 static PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC framebuffer_status;
+static ClipControlFunction clip_control;
 
 static GLuint framebuffer, texture;
 static int made_in_context = -1;
 static bool usable;
 
+static bool has_extension(const char *extensions, const char *name)
+{
+    return extensions != NULL && strstr(extensions, name) != NULL;
+}
+
 static bool find_functions(void)
 {
     const char *extensions = (const char *)glGetString(GL_EXTENSIONS);
-    if (extensions == NULL || strstr(extensions, "GL_EXT_framebuffer_object") == NULL)
+    if (!has_extension(extensions, "GL_EXT_framebuffer_object") ||
+        !has_extension(extensions, "GL_ARB_clip_control"))
         return false;
     gen_framebuffers = (PFNGLGENFRAMEBUFFERSEXTPROC)SDL_GL_GetProcAddress("glGenFramebuffersEXT");
     bind_framebuffer = (PFNGLBINDFRAMEBUFFEREXTPROC)SDL_GL_GetProcAddress("glBindFramebufferEXT");
@@ -28,7 +45,9 @@ static bool find_functions(void)
         (PFNGLFRAMEBUFFERTEXTURE2DEXTPROC)SDL_GL_GetProcAddress("glFramebufferTexture2DEXT");
     framebuffer_status =
         (PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatusEXT");
-    return gen_framebuffers && bind_framebuffer && attach_texture && framebuffer_status;
+    clip_control = (ClipControlFunction)SDL_GL_GetProcAddress("glClipControl");
+    return gen_framebuffers && bind_framebuffer && attach_texture && framebuffer_status &&
+           clip_control;
 }
 
 static bool make_picture(void)
@@ -54,8 +73,10 @@ bool offscreen_ready(void)
 
 void draw_offscreen(bool on)
 {
-    if (usable)
-        bind_framebuffer(GL_FRAMEBUFFER_EXT, on ? framebuffer : 0);
+    if (!usable)
+        return;
+    bind_framebuffer(GL_FRAMEBUFFER_EXT, on ? framebuffer : 0);
+    clip_control(on ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
 uint32_t offscreen_texture(void)

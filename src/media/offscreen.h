@@ -2,16 +2,23 @@
 // (an extension to OpenGL 1.1 that every current driver has): a window
 // smaller than the picture could not hold it, and a larger one shows it
 // enlarged straight from its texture, with no copy.
+//
+// The picture's rows run top first, as a window's do (the clip origin at
+// the upper left): llvmpipe keeps a window's rows top first, and where a
+// pixel lies in its memory changes the last bit of what it interpolates, so
+// drawn the other way up a few pixels of many frames would take another
+// level. So drawn, the frame's pixels are the window's.
 #pragma once
 #include <cstdint>
 
 // The texture's size: a power of two, as OpenGL 1.1 wants, with the picture
-// in its bottom-left 640 x 480 texels.
+// in its first 640 x 480 texels, its top row in texel row 0.
 const int PICTURE_TEXTURE_W = 1024;
 const int PICTURE_TEXTURE_H = 512;
 
 // Makes the off-screen picture in the GL context in use, once per context;
-// false when the driver has no framebuffer objects.
+// false when the driver has no framebuffer objects or cannot move the clip
+// origin.
 bool offscreen_ready(void);
 // Sends the drawing to the off-screen picture (true) or to the window.
 void draw_offscreen(bool on);

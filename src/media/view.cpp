@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <GL/gl.h>
+#include <cstring>
+#include <vector>
 
 #include "media/frame_check.h"
 #include "media/offscreen.h"
@@ -9,17 +11,20 @@
 
 ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
 
-// Above scale 1 the frame is drawn exactly as at scale 1, at 640 x 480, in
-// the top-left of the back buffer, copied into this texture and drawn
-// enlarged with nearest sampling. The top-left, because llvmpipe keeps a
-// window's rows top first and where a pixel lies in its memory changes the
-// last bit of what it interpolates: there the frame's pixels lie where they
-// lie at scale 1, and come out the same (in the bottom-left, or drawn into
-// the off-screen picture, a few pixels of many frames took another level).
-// Drawing the game itself at a larger viewport would not do: its textures
-// are sampled linearly and its lines are one pixel wide at any scale, so the
-// picture would differ from the doubled scale-1 one. A window smaller than
-// the picture needs the off-screen one.
+// The frame is drawn at 640 x 480 exactly as at scale 1 and shown from a
+// texture, enlarged or reduced, with nearest sampling. Drawing the game
+// itself at a larger viewport would not do: its textures are sampled
+// linearly and its lines are one pixel wide at any scale, so the picture
+// would differ from the doubled scale-1 one.
+//
+// Whenever the picture is not shown in place, it is drawn into the
+// off-screen picture (media/offscreen.h), whose pixels come out as the
+// window's would, and shown straight from its texture. The plain way
+// (media/frame_check.h), and a driver without that picture, draw the frame
+// in the top-left of the back buffer and copy it into enlarge_texture: the
+// top-left, because there the frame lies in llvmpipe's memory as at scale 1
+// (rows top first), and comes out the same; in the bottom-left a few pixels
+// of many frames took another level.
 static GLuint enlarge_texture;
 // Whether this frame is drawn into the off-screen picture.
 static bool drawing_offscreen;
@@ -101,9 +106,9 @@ static int picture_bottom(const ViewLayout &layout)
 }
 
 // Where the game's own 640 x 480 drawing lands: in place at scale 1, in the
-// top-left corner of the back buffer or the bottom-left of the off-screen
-// picture when it is to be shown at another size.
-void drawing_origin(int &x, int &y)
+// top-left corner of the back buffer or at the off-screen picture's origin
+// when it is to be shown at another size.
+static void drawing_origin(int &x, int &y)
 {
     x = 0;
     y = 0;
@@ -124,12 +129,18 @@ static void copy_frame(void)
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, view.window_h - GAME_HEIGHT, GAME_WIDTH, GAME_HEIGHT);
 }
 
-// Chooses where the next frame is drawn and sends the drawing there. The
-// plain way (media/frame_check.h) enlarges by the copy, as before the
-// off-screen picture.
+// Whether the next frame goes to the off-screen picture: always when the
+// window cannot hold it, and whenever it is not shown in place but by the
+// plain way.
+static bool wants_offscreen(void)
+{
+    return reduced(view) || (view.scale > 1 && !plain_drawing);
+}
+
+// Chooses where the next frame is drawn and sends the drawing there.
 static void draw_into_picture(void)
 {
-    drawing_offscreen = reduced(view) && offscreen_ready();
+    drawing_offscreen = wants_offscreen() && offscreen_ready();
     draw_offscreen(drawing_offscreen);
     int x = 0, y = 0;
     drawing_origin(x, y);
@@ -169,11 +180,42 @@ void forget_view_texture(void)
     enlarge_texture = 0;
 }
 
+// The off-screen picture's rows run top first: a rectangle's GL rows there
+// are counted from the picture's top.
+static int target_row(int y, int h)
+{
+    return drawing_offscreen ? GAME_HEIGHT - y - h : y;
+}
+
 void scissor_game_rect(int x, int y, int w, int h)
 {
     int ox = 0, oy = 0;
     drawing_origin(ox, oy);
-    glScissor(x + ox, y + oy, w, h);
+    glScissor(x + ox, target_row(y, h) + oy, w, h);
+}
+
+void read_game_rect(int x, int y, int w, int h, uint8_t *rgba)
+{
+    int ox = 0, oy = 0;
+    drawing_origin(ox, oy);
+    glReadPixels(x + ox, target_row(y, h) + oy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (!drawing_offscreen)
+        return;
+    size_t row = 4 * (size_t)w;
+    std::vector<uint8_t> swap(row);
+    for (int r = 0; r < h / 2; r++) {
+        uint8_t *a = rgba + row * r, *b = rgba + row * (h - 1 - r);
+        memcpy(swap.data(), a, row);
+        memcpy(a, b, row);
+        memcpy(b, swap.data(), row);
+    }
+}
+
+// Whether the picture covers every pixel of the window.
+static bool picture_fills_window(void)
+{
+    return view.left == 0 && view.top == 0 && view.shown_w == view.window_w &&
+           view.shown_h == view.window_h;
 }
 
 // Clears the parts of the window around the picture (GL coordinates).
@@ -199,9 +241,10 @@ static void clear_bars(void)
     glPopAttrib();
 }
 
-// Draws the picture held in the bottom-left 640 x 480 of texture over the
-// picture's place in the window, with nearest sampling.
-static void show_picture(GLuint texture)
+// Draws the picture held in the first 640 x 480 texels of texture (its top
+// row first, or its bottom row first) over the picture's place in the
+// window, with nearest sampling.
+static void show_picture(GLuint texture, bool top_row_first)
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -224,16 +267,17 @@ static void show_picture(GLuint texture)
     // repeats each game pixel scale x scale times, with nothing blended.
     float s = (float)GAME_WIDTH / (float)PICTURE_TEXTURE_W;
     float t = (float)GAME_HEIGHT / (float)PICTURE_TEXTURE_H;
+    float t_bottom = top_row_first ? t : 0.0f, t_top = top_row_first ? 0.0f : t;
     float x0 = (float)view.left, y0 = (float)picture_bottom(view);
     float x1 = x0 + (float)view.shown_w, y1 = y0 + (float)view.shown_h;
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
+    glTexCoord2f(0.0f, t_bottom);
     glVertex2f(x0, y0);
-    glTexCoord2f(s, 0.0f);
+    glTexCoord2f(s, t_bottom);
     glVertex2f(x1, y0);
-    glTexCoord2f(s, t);
+    glTexCoord2f(s, t_top);
     glVertex2f(x1, y1);
-    glTexCoord2f(0.0f, t);
+    glTexCoord2f(0.0f, t_top);
     glVertex2f(x0, y1);
     glEnd();
 
@@ -247,19 +291,22 @@ static void show_picture(GLuint texture)
 void present_frame(void)
 {
     // Once the picture is out of the window's way, one whole clear, which
-    // llvmpipe does without shading a pixel, unlike the bars' scissored ones.
+    // llvmpipe does without shading a pixel, unlike the bars' scissored ones;
+    // none where the picture covers the window (fullscreen, a window at a
+    // whole scale), which saves llvmpipe writing every pixel twice.
     if (drawing_offscreen) {
         draw_offscreen(false);
-        glClear(GL_COLOR_BUFFER_BIT);
-        show_picture(offscreen_texture());
+        if (!picture_fills_window())
+            glClear(GL_COLOR_BUFFER_BIT);
+        show_picture(offscreen_texture(), true);
     } else if (view.scale > 1 && !plain_drawing) {
         copy_frame();
         glClear(GL_COLOR_BUFFER_BIT);
-        show_picture(enlarge_texture);
+        show_picture(enlarge_texture, false);
     } else {
         if (view.scale > 1) {
             copy_frame();
-            show_picture(enlarge_texture);
+            show_picture(enlarge_texture, false);
         }
         // An enlarged picture was drawn in the top-left corner, which may
         // lie outside the picture's place: the bars are cleared after it.

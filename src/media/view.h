@@ -38,12 +38,12 @@ extern ViewLayout view;
 void apply_view(const ViewLayout &layout);
 // After the GL context was replaced: the texture's name means nothing now.
 void forget_view_texture(void);
-// Where the game's 640 x 480 picture is drawn, in GL window coordinates of
-// its bottom-left corner (the off-screen picture's or the window's).
-void drawing_origin(int &x, int &y);
 // glScissor for a rectangle given in the game's GL coordinates (origin at the
 // bottom-left of the 640 x 480 picture).
 void scissor_game_rect(int x, int y, int w, int h);
+// Reads back a rectangle given as for scissor_game_rect, drawn this frame,
+// as RGBA rows bottom first (glReadPixels' order), wherever it was drawn.
+void read_game_rect(int x, int y, int w, int h, uint8_t *rgba);
 // Starts a frame: sends the drawing to where the picture is made (the
 // window, or the off-screen picture) and clears it.
 void begin_frame(void);

@@ -17,7 +17,7 @@
 #endif
 
 // A power-of-two texture, as OpenGL 1.1 wants, holding the 640 x 416 room
-// area with its bottom row in texel row 0, as glReadPixels reads it.
+// area with its bottom row in texel row 0, as read_game_rect reads it.
 const int CACHE_TEXTURE_W = 1024;
 const int CACHE_TEXTURE_H = 512;
 // The room area's bottom edge in the picture's GL coordinates.
@@ -80,10 +80,7 @@ void make_room_copy_texture(void)
 static void copy_room_area(void)
 {
     make_room_copy_memory();
-    int x = 0, y = 0;
-    drawing_origin(x, y);
-    glReadPixels(x, y + ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
-                 room_pixels.data());
+    read_game_rect(0, ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT, room_pixels.data());
     glBindTexture(GL_TEXTURE_2D, cache_texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
                     room_pixels.data());

@@ -1,9 +1,10 @@
-// The play screen's shortcuts (the room drawn once and copied, the
-// enlargement from the off-screen picture) must change no pixel. The committed winning demo is
-// played in the window, every 10th frame drawn with them and a second time
-// the plain way from the same world: the two presented pictures, read back
-// before the swap, must hash the same. The whole run, every
-// frame, is compared by hand with --frame-hashes (docs/performance.md).
+// The play screen's shortcuts (the room drawn once and copied, the enlarged
+// picture drawn off-screen) must change no pixel. The committed winning demo
+// is played in the window, at scale 1 and at scale 2, every 10th frame drawn
+// with them and a second time the plain way from the same world: the two
+// presented pictures, read back before the swap, must hash the same. The
+// whole run, every frame, is compared by hand with --frame-hashes
+// (docs/performance.md).
 #include "gl/gl_fixture.h"
 #include "sim/sim_fixture.h"
 
@@ -16,6 +17,8 @@
 #include "game/play_update.h"
 #include "media/frame_check.h"
 #include "media/textures.h"
+#include "media/video.h"
+#include "media/view.h"
 #include "screens/instructions.h"
 #include "screens/menu.h"
 #include "screens/play_screen.h"
@@ -37,6 +40,10 @@ protected:
         running = true;
         hash_frames = false;
         plain_drawing = false;
+        if (window_scale != 1) {
+            window_scale = 1;
+            EXPECT_EQ(reset_video_mode(), 0);
+        }
     }
     ScratchDir dir{false};  // the demo brings its own rooms
 };
@@ -74,7 +81,9 @@ uint64_t plain_hash(int32_t mode)
     return presented_frame_hash;
 }
 
-TEST_F(GlFrameHashes, WinningDemoDrawsEveryComparedFrameAsThePlainWayDoes)
+// Plays the committed winning demo in the window as it is; every 10th
+// frame is drawn both ways, and the two must hash the same.
+void expect_winning_demo_drawn_as_the_plain_way(void)
 {
     Demo demo;
     std::string path = std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo";
@@ -107,6 +116,21 @@ TEST_F(GlFrameHashes, WinningDemoDrawsEveryComparedFrameAsThePlainWayDoes)
     EXPECT_EQ(differing, 0u) << "of " << compared << " frames compared";
     EXPECT_EQ(demo_desync_frame(), 0u) << "the replay went out of step";
     EXPECT_FALSE(running) << "the replay ends with the demo";
+}
+
+TEST_F(GlFrameHashes, WinningDemoDrawsEveryComparedFrameAsThePlainWayDoes)
+{
+    expect_winning_demo_drawn_as_the_plain_way();
+}
+
+// Enlarged, the frame is drawn into the off-screen picture and shown from
+// its texture; the plain way draws it in the window and copies it.
+TEST_F(GlFrameHashes, EnlargedWinningDemoDrawsEveryComparedFrameAsThePlainWayDoes)
+{
+    window_scale = 2;
+    ASSERT_EQ(reset_video_mode(), 0);
+    ASSERT_EQ(view.scale, 2);
+    expect_winning_demo_drawn_as_the_plain_way();
 }
 
 // The title menu draws the play screen's kinds of drawing in its first
