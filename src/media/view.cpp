@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 #include <GL/gl.h>
-#include <cstring>
-#include <vector>
+#include <algorithm>
 
 #include "media/frame_check.h"
 #include "media/offscreen.h"
@@ -202,13 +201,8 @@ void read_game_rect(int x, int y, int w, int h, uint8_t *rgba)
     if (!drawing_offscreen)
         return;
     size_t row = 4 * (size_t)w;
-    std::vector<uint8_t> swap(row);
-    for (int r = 0; r < h / 2; r++) {
-        uint8_t *a = rgba + row * r, *b = rgba + row * (h - 1 - r);
-        memcpy(swap.data(), a, row);
-        memcpy(a, b, row);
-        memcpy(b, swap.data(), row);
-    }
+    for (int r = 0; r < h / 2; r++)
+        std::swap_ranges(rgba + row * r, rgba + row * (r + 1), rgba + row * (h - 1 - r));
 }
 
 // Whether the picture covers every pixel of the window.
