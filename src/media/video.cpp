@@ -107,6 +107,11 @@ static int set_mode(const Mode &m)
     // Some systems make a new GL context with every mode; its textures are
     // then gone, and the ones loaded before must be loaded again.
     bool had_textures = tex_font != 0;
+    // A window made to show the off-screen picture has no depth buffer, and
+    // llvmpipe then copies the picture in by its fast path. The game's own
+    // drawing has one wherever it lands, for its pixels (media/view.cpp).
+    bool only_shows = shown_from_offscreen(layout_view(m.w, m.h, m.scale));
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, only_shows ? 0 : 16);
     SDL_Surface *surface = SDL_SetVideoMode(m.w, m.h, 32, mode_flags(m.full));
     if (surface == NULL) {
         fprintf(stderr, "Failed to set video mode: %s\n", SDL_GetError());
@@ -134,7 +139,6 @@ int init_video(void)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     read_desktop_size();
     return set_mode(asked_mode());

@@ -6,6 +6,7 @@
 
 #include "media/frame_check.h"
 #include "media/offscreen.h"
+#include "media/texel_program.h"
 #include "media/textures.h"
 
 ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
@@ -128,12 +129,21 @@ static void copy_frame(void)
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, view.window_h - GAME_HEIGHT, GAME_WIDTH, GAME_HEIGHT);
 }
 
-// Whether the next frame goes to the off-screen picture: always when the
-// window cannot hold it, and whenever it is not shown in place but by the
-// plain way.
+bool shown_from_offscreen(const ViewLayout &layout)
+{
+    return reduced(layout) || (layout.scale > 1 && !plain_drawing);
+}
+
+// Whether the window has a depth buffer for the game's own drawing. SDL
+// keeps a window, and the depth buffer it was made with, through changes of
+// size; a window made to show an enlarged picture has none.
+static bool window_has_depth = true;
+
+// Whether the next frame goes to the off-screen picture: whenever it is
+// shown from there, and at scale 1 in a window without a depth buffer.
 static bool wants_offscreen(void)
 {
-    return reduced(view) || (view.scale > 1 && !plain_drawing);
+    return shown_from_offscreen(view) || (!window_has_depth && !plain_drawing);
 }
 
 // Chooses where the next frame is drawn and sends the drawing there.
@@ -157,6 +167,8 @@ static void make_enlarge_texture(void)
 void apply_view(const ViewLayout &layout)
 {
     view = layout;
+    int depth_bits = 0;
+    window_has_depth = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth_bits) != 0 || depth_bits > 0;
     // Without framebuffer objects a small window shows the picture's middle.
     if (reduced(view) && !offscreen_ready()) {
         view.shown_w = GAME_WIDTH;
@@ -256,6 +268,8 @@ static void show_picture(GLuint texture, bool top_row_first)
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    if (texel_program_ready())
+        use_texel_program(true);
     // Whole window pixels and whole-scale texels: when enlarged, every window
     // pixel's centre falls strictly inside one texel, so nearest sampling
     // repeats each game pixel scale x scale times, with nothing blended.
@@ -274,6 +288,7 @@ static void show_picture(GLuint texture, bool top_row_first)
     glTexCoord2f(0.0f, t_top);
     glVertex2f(x0, y1);
     glEnd();
+    use_texel_program(false);
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

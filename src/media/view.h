@@ -28,6 +28,11 @@ ViewLayout layout_view(int window_w, int window_h, int wanted_scale);
 // left of and above the picture give negative values).
 void window_to_game(const ViewLayout &layout, int wx, int wy, int32_t &gx, int32_t &gy);
 
+// Whether the picture, in that layout, is drawn off-screen and shown from
+// there (when the driver can): then the window itself only shows it, and
+// needs no depth buffer.
+bool shown_from_offscreen(const ViewLayout &layout);
+
 // The layout in use; 640 x 480 at scale 1 until apply_view changes it.
 extern ViewLayout view;
 

@@ -9,6 +9,7 @@
 #include "sim/sim_fixture.h"
 
 #include <string>
+#include <vector>
 
 #include "app/demo.h"
 #include "app/events.h"
@@ -45,7 +46,7 @@ protected:
             EXPECT_EQ(reset_video_mode(), 0);
         }
     }
-    ScratchDir dir{false};  // the demo brings its own rooms
+    ScratchDir dir{false};  // nothing a test writes lands in the repository
 };
 
 // A frame's update and draw, as run_frame does them after the events.
@@ -81,41 +82,91 @@ uint64_t plain_hash(int32_t mode)
     return presented_frame_hash;
 }
 
-// Plays the committed winning demo in the window as it is; every 10th
-// frame is drawn both ways, and the two must hash the same.
-void expect_winning_demo_drawn_as_the_plain_way(void)
+// Plays the committed winning demo in the window as it is. Every 10th
+// frame is handed to draw_compared, which draws it; the others go on as
+// without a window.
+template <typename DrawCompared>
+void play_winning_demo(DrawCompared draw_compared)
 {
+    ScratchDir dir{false};  // the demo brings its own rooms; its saves go here
+    reset_game_globals();
     Demo demo;
     std::string path = std::string(QUARNEL_SOURCE_DIR) + "/tests/winning_run.demo";
     ASSERT_EQ(read_demo(path.c_str(), demo), 0);
     demo_start_playback(demo, DEMO_PLAY);
-    uint32_t frames = demo.frames(), compared = 0, differing = 0;
+    uint32_t frames = demo.frames();
     for (uint32_t frame = 1; frame <= frames; frame++) {
         ASSERT_EQ(handle_events(), 0);
         // The screen the update leaves is the one drawn, as in run_frame.
         ASSERT_EQ(update_screen(), 0);
         int32_t mode = screen_mode;
-        bool compare = frame % COMPARE_EVERY == 0;
-        uint64_t plain = compare ? plain_hash(mode) : 0;
-        hash_frames = compare;
-        // Between compared play frames the world goes on as without a
-        // window, and the room's copy, made in one compared frame, is used in
-        // the next.
-        if (compare || mode == MODE_MENU)
+        // Between compared play frames the room's copy, made in one compared
+        // frame, is used in the next.
+        if (frame % COMPARE_EVERY == 0)
+            draw_compared(frame, mode);
+        else if (mode == MODE_MENU)
             ASSERT_EQ(draw_screen(mode), 0);
         else if (mode == MODE_PLAY)
             play_draw_unseen();
-        if (compare) {
-            compared++;
-            if (presented_frame_hash != plain && differing++ < 5)
-                ADD_FAILURE() << "frame " << frame << " (" << (mode == MODE_PLAY ? "play" : "menu")
-                              << ") differs from the plain drawing";
-        }
         demo_frame_end();
     }
-    EXPECT_EQ(differing, 0u) << "of " << compared << " frames compared";
     EXPECT_EQ(demo_desync_frame(), 0u) << "the replay went out of step";
     EXPECT_FALSE(running) << "the replay ends with the demo";
+}
+
+const char *mode_name(int32_t mode)
+{
+    return mode == MODE_PLAY ? "play" : "menu";
+}
+
+// Every 10th frame is drawn both ways from the same world, and the two must
+// hash the same.
+void expect_winning_demo_drawn_as_the_plain_way(void)
+{
+    uint32_t compared = 0, differing = 0;
+    play_winning_demo([&](uint32_t frame, int32_t mode) {
+        uint64_t plain = plain_hash(mode);
+        hash_frames = true;
+        ASSERT_EQ(draw_screen(mode), 0);
+        hash_frames = false;
+        compared++;
+        if (presented_frame_hash != plain && differing++ < 5)
+            ADD_FAILURE() << "frame " << frame << " (" << mode_name(mode)
+                          << ") differs from the plain drawing";
+    });
+    EXPECT_EQ(differing, 0u) << "of " << compared << " frames compared";
+}
+
+struct ComparedFrame {
+    uint32_t frame;
+    int32_t mode;
+    uint64_t hash;
+};
+
+// The hashes of every 10th frame, drawn the way plain_drawing says.
+std::vector<ComparedFrame> winning_demo_hashes(void)
+{
+    std::vector<ComparedFrame> hashes;
+    play_winning_demo([&](uint32_t frame, int32_t mode) {
+        hash_frames = true;
+        ASSERT_EQ(draw_screen(mode), 0);
+        hash_frames = false;
+        hashes.push_back({frame, mode, presented_frame_hash});
+    });
+    return hashes;
+}
+
+void expect_same_frames(const std::vector<ComparedFrame> &plain,
+                        const std::vector<ComparedFrame> &got)
+{
+    ASSERT_EQ(got.size(), plain.size());
+    uint32_t differing = 0;
+    for (size_t i = 0; i < got.size(); i++) {
+        if (got[i].hash != plain[i].hash && differing++ < 5)
+            ADD_FAILURE() << "frame " << got[i].frame << " (" << mode_name(got[i].mode)
+                          << ") differs from the plain drawing";
+    }
+    EXPECT_EQ(differing, 0u) << "of " << got.size() << " frames compared";
 }
 
 TEST_F(GlFrameHashes, WinningDemoDrawsEveryComparedFrameAsThePlainWayDoes)
@@ -131,6 +182,40 @@ TEST_F(GlFrameHashes, EnlargedWinningDemoDrawsEveryComparedFrameAsThePlainWayDoe
     ASSERT_EQ(reset_video_mode(), 0);
     ASSERT_EQ(view.scale, 2);
     expect_winning_demo_drawn_as_the_plain_way();
+}
+
+// A window made to show the enlarged picture has no depth buffer, so that
+// llvmpipe copies the picture in by its fast path, and SDL keeps it so when
+// the window is later set to scale 1; the game's own drawing then goes
+// off-screen there too, where it has one. The plain way draws in a window
+// with a depth buffer, as the game did before, so it is played first.
+TEST_F(GlFrameHashes, AWindowMadeForTheEnlargedPictureDrawsEveryComparedFrameAsThePlainWayDoes)
+{
+    window_scale = 2;
+    ASSERT_EQ(reset_video_mode(), 0);
+    plain_drawing = true;
+    std::vector<ComparedFrame> plain_enlarged = winning_demo_hashes();
+    window_scale = 1;
+    ASSERT_EQ(reset_video_mode(), 0);
+    std::vector<ComparedFrame> plain = winning_demo_hashes();
+    plain_drawing = false;
+
+    window_scale = 2;
+    remake_window();
+    ASSERT_EQ(window_depth_bits(), 0);
+    {
+        SCOPED_TRACE("enlarged");
+        expect_same_frames(plain_enlarged, winning_demo_hashes());
+    }
+    window_scale = 1;
+    ASSERT_EQ(reset_video_mode(), 0);
+    ASSERT_EQ(window_depth_bits(), 0);
+    {
+        SCOPED_TRACE("scale 1");
+        expect_same_frames(plain, winning_demo_hashes());
+    }
+    remake_window();  // with a depth buffer again, for the tests after this one
+    EXPECT_GT(window_depth_bits(), 0);
 }
 
 // The title menu draws the play screen's kinds of drawing in its first

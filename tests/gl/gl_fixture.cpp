@@ -156,6 +156,25 @@ void GlTest::SetUp()
     clear_frame();
 }
 
+void GlTest::remake_window()
+{
+    // The new context loads the pictures again, from the repository's res/.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(QUARNEL_SOURCE_DIR), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    EXPECT_EQ(init_video(), 0);
+    EXPECT_EQ(chdir(here), 0);
+}
+
+int GlTest::window_depth_bits()
+{
+    int bits = -1;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits);
+    return bits;
+}
+
 void GlTest::clear_frame()
 {
     glClear(GL_COLOR_BUFFER_BIT);

@@ -72,6 +72,12 @@ protected:
     static Rgba pixel_at(int x, int y);
     // Pixels of colour (within tolerance, alpha ignored) inside rect, read now.
     static int count_colour(const PixelRect &rect, Rgba colour, int tolerance = 0);
+    // Closes the game's window and makes it anew for window_scale, as the
+    // game does at start-up, in a new GL context. SDL keeps a window's depth
+    // buffer through every later change of mode; this is how to change it.
+    static void remake_window();
+    // The bits of the window's depth buffer; 0 when it has none.
+    static int window_depth_bits();
 
     static const int WINDOW_W = 640;
     static const int WINDOW_H = 480;
