@@ -4,9 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "media/gl_extensions.h"
+#include "media/gl_context.h"
 #include "media/textures.h"
-#include "media/video.h"
 
 #ifndef GL_LOWER_LEFT
 #define GL_LOWER_LEFT 0x8CA1
@@ -29,8 +28,7 @@ static PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC attach_renderbuffer;
 static ClipControlFunction clip_control;
 
 static GLuint framebuffer, texture, depth;
-static int made_in_context = -1;
-static bool usable;
+static MadePerContext picture;
 
 static bool find_functions(void)
 {
@@ -82,18 +80,19 @@ static bool make_picture(void)
     return complete;
 }
 
+static bool find_and_make(void)
+{
+    return find_functions() && make_picture();
+}
+
 bool offscreen_ready(void)
 {
-    if (made_in_context == gl_context_serial)
-        return usable;
-    made_in_context = gl_context_serial;
-    usable = find_functions() && make_picture();
-    return usable;
+    return picture.ready(find_and_make);
 }
 
 void draw_offscreen(bool on)
 {
-    if (!usable)
+    if (!picture.usable)
         return;
     bind_framebuffer(GL_FRAMEBUFFER_EXT, on ? framebuffer : 0);
     clip_control(on ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);

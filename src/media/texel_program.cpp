@@ -5,8 +5,7 @@
 #include <GL/glext.h>
 #include <cstring>
 
-#include "media/gl_extensions.h"
-#include "media/video.h"
+#include "media/gl_context.h"
 
 static const char TEXEL_PROGRAM[] =
     "!!ARBfp1.0\n"
@@ -18,8 +17,7 @@ static PFNGLBINDPROGRAMARBPROC bind_program;
 static PFNGLPROGRAMSTRINGARBPROC program_string;
 
 static GLuint program;
-static int made_in_context = -1;
-static bool usable;
+static MadePerContext made;
 
 static bool find_functions(void)
 {
@@ -43,18 +41,19 @@ static bool make_program(void)
     return error_at == -1;
 }
 
+static bool find_and_make(void)
+{
+    return find_functions() && make_program();
+}
+
 bool texel_program_ready(void)
 {
-    if (made_in_context == gl_context_serial)
-        return usable;
-    made_in_context = gl_context_serial;
-    usable = find_functions() && make_program();
-    return usable;
+    return made.ready(find_and_make);
 }
 
 void use_texel_program(bool on)
 {
-    if (!usable)
+    if (!made.usable)
         return;
     if (on) {
         bind_program(GL_FRAGMENT_PROGRAM_ARB, program);
