@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,8 +158,25 @@ void GlTest::SetUp()
     clear_frame();
 }
 
+static int keep_loaded(struct dl_phdr_info *info, size_t, void *)
+{
+    if (info->dlpi_name != NULL && info->dlpi_name[0] != '\0')
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD);
+    return 0;
+}
+
+// Closing SDL's video unloads the GL driver, whose state kept for the
+// process is never freed; LeakSanitizer's suppressions name that state by
+// its library, which it could no longer name once unloaded. So every
+// library loaded so far stays loaded.
+static void keep_libraries_loaded()
+{
+    dl_iterate_phdr(keep_loaded, nullptr);
+}
+
 void GlTest::remake_window()
 {
+    keep_libraries_loaded();
     // The new context loads the pictures again, from the repository's res/.
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
