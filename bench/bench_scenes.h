@@ -21,18 +21,18 @@
 #include "actors/player.h"
 #include "actors/shots.h"
 #include "app/events.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "game/build_world.h"
-#include "game/start_game.h"
 #include "game/play_update.h"
+#include "game/start_game.h"
 #include "media/video.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
-#include "world/editor.h"
-#include "world/room.h"
-#include "world/transition.h"
+#include "rooms/editor.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 
 namespace bench {
 

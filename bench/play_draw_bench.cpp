@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "bench_scenes.h"
 #include "core/session.h"
 #include "media/textures.h"

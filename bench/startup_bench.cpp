@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "bench_scenes.h"
 #include "core/session.h"
 #include "media/video.h"

@@ -24,7 +24,7 @@
 #include "core/file_read.h"
 #include "core/memory_files.h"
 #include "objects/save_file.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 namespace {
 

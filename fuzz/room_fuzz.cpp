@@ -16,8 +16,8 @@
 
 #include "../fuzz/scratch_dir.h"
 #include "../fuzz/world_checks.h"
-#include "world/collision.h"
-#include "world/doors.h"
+#include "rooms/collision.h"
+#include "rooms/doors.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 
 #include "actors/shots.h"
 #include "app/events.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "media/sounds.h"
 #include "media/video.h"
 #include "objects/save_file.h"
+#include "rooms/editor.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "screens/menu.h"
-#include "world/editor.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 // Generous ceilings for collections that have no hard cap of their own; a
 // collection past them is growing without end.

@@ -6,7 +6,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 # Bottom to top.
-LAYERS=(core media world objects actors game screens app)
+LAYERS=(core media rooms objects actors game screens app)
 
 rank_of() {
   local i

@@ -27,7 +27,7 @@
 #include "font8x8.h"
 #include "png_write.h"
 #include "room_picture.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 // The game's own table of a new game, so the map shows exactly where it
 // puts every enemy, boss and the fence; it appends to the list below.

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "room_picture.h"
-#include "world/doors.h"
-#include "world/room.h"
+#include "rooms/doors.h"
+#include "rooms/room.h"
 
 using namespace room_picture;
 

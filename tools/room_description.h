@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "world/room.h"
+#include "rooms/room.h"
 
 namespace room_description
 {

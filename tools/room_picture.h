@@ -17,7 +17,7 @@
 
 #include <zlib.h>
 
-#include "world/room.h"
+#include "rooms/room.h"
 
 namespace room_picture
 {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "room_description.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 namespace {
 

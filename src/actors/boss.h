@@ -86,9 +86,9 @@ void roll_lightning(const Boss &b);
 // The lightning is drawn as five bolts, each moved by an offset taken from
 // the game's generator in the draw. The draw and a frame run without a
 // window both take them here, so both keep the generator in step; false
-// (and nothing taken) when no lightning shows.
+// (and nothing taken) when boss b shows no lightning.
 const int BOLT_COUNT = 5;
 struct BoltOffsets {
     float x[BOLT_COUNT], y[BOLT_COUNT];
 };
-bool roll_boss4_bolts(BoltOffsets &bolts);
+bool roll_bolts(const Boss &b, BoltOffsets &bolts);

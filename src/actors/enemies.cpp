@@ -7,10 +7,10 @@
 #include "media/draw.h"
 #include "media/textures.h"
 #include "objects/save_file.h"
-#include "world/collision.h"
-#include "world/doors.h"
-#include "world/room.h"
-#include "world/transition.h"
+#include "rooms/collision.h"
+#include "rooms/doors.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 
 // Contact: the enemy's radius is half its width, the player's a little more.
 static const float PLAYER_CONTACT_RADIUS = 18.0f;

@@ -10,7 +10,7 @@
 #include "media/draw.h"
 #include "media/sounds.h"
 #include "media/textures.h"
-#include "world/transition.h"
+#include "rooms/transition.h"
 
 // Anything whose centre comes this close to the player's edge reaches it.
 static const float SHOT_RADIUS = 16.0f;

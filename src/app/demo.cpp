@@ -13,16 +13,16 @@
 #include "actors/enemies.h"
 #include "actors/shots.h"
 #include "app/demo_target.h"
-#include "app/desktop.h"
 #include "app/events.h"
 #include "app/options.h"
+#include "app/window_keys.h"
 #include "core/memory_files.h"
 #include "core/safe_write.h"
 #include "core/session.h"
 #include "core/terminal_text.h"
 #include "core/world.h"
 #include "media/frame_check.h"
-#include "world/transition.h"
+#include "rooms/transition.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/file_read.h"
 #include "objects/save_file.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 bool is_checkpoint_frame(uint32_t frame, uint32_t frames)
 {

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "app/demo.h"
-#include "app/desktop.h"
+#include "app/window_keys.h"
 #include "core/books.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "media/sounds.h"
 #include "media/textures.h"
 #include "objects/save_file.h"
-#include "world/editor.h"
-#include "world/room.h"
+#include "rooms/editor.h"
+#include "rooms/room.h"
 
 // F6: the room, then the game. A room that could not be saved is what the
 // message line goes on telling, not the game's "game saved" after it.
@@ -119,7 +119,7 @@ int handle_events(void)
     SDL_Event event;
     // From the live queue, or from a demo while one plays.
     while (demo_poll_event(&event) == 1) {
-        int result = desktop_event(event);
+        int result = window_key_event(event);
         if (result != 0) {
             if (result < 0)
                 return -1;

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "app/demo.h"
-#include "app/desktop.h"
 #include "app/folder_lock.h"
+#include "app/gamepad.h"
 #include "app/options.h"
 #include "app/platform.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
+#include "app/window_keys.h"
 #include "core/session.h"
 #include "version.h"
 
@@ -39,9 +40,9 @@ int main(int argc, char *argv[])
         return 1;
     if (demo_begin() < 0)
         return 2;
-    prepare_desktop(options);
+    prepare_window(options);
     if (start_up() < 0)
         return 1;
-    start_desktop();
+    open_gamepad();
     return run_frames();
 }

@@ -1,6 +1,6 @@
 #include "app/demo.h"
 #include "app/platform.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 
 // The working directory holds everything, as the launcher laid it out.

@@ -11,7 +11,7 @@
 #include "app/demo.h"
 #include "app/gamepad.h"
 #include "app/platform.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "media/asset_manifest.h"
 #include "media/view.h"

@@ -33,7 +33,7 @@ inline const char *object_type_name(int32_t type)
 }
 
 // The bosses, in the order they act, are drawn and are hashed; each is
-// built from the record type beside it. actors/boss_kinds.cpp holds the
+// built from the record type beside it. actors/boss_table.cpp holds the
 // rest of what makes each one.
 enum BossKindId { BOSS1_KIND, BOSS2_KIND, BOSS4_KIND, BOSS_KIND_COUNT };
 const int32_t BOSS_RECORD_TYPES[BOSS_KIND_COUNT] = {OBJECT_BOSS1, OBJECT_BOSS2, OBJECT_BOSS4};

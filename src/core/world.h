@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/object_record.h"
+#include "core/records.h"
 #include "core/room_record.h"
-#include "core/world_state.h"
 
 // Every member, listed once: M(type, name, start-up value). The struct is
 // declared from this list and the world hash walks it in this order, so a

@@ -7,9 +7,9 @@
 #include "core/session.h"
 #include "core/world.h"
 #include "game/build_world.h"
-#include "world/collision.h"
-#include "world/editor.h"
-#include "world/transition.h"
+#include "rooms/collision.h"
+#include "rooms/editor.h"
+#include "rooms/transition.h"
 
 bool in_player_room(float x, float y)
 {

@@ -6,8 +6,8 @@
 #include "game/build_world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
-#include "world/room.h"
-#include "world/transition.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 
 // Reads the room that holds the player into current_room.
 static int read_player_room(void)

@@ -17,9 +17,9 @@
 #include "media/font.h"
 #include "media/textures.h"
 #include "media/view.h"
+#include "rooms/editor.h"
+#include "rooms/transition.h"
 #include "screens/room_cache.h"
-#include "world/editor.h"
-#include "world/transition.h"
 
 // The status strip below the room area.
 const int STRIP_LEFT = 196;

@@ -1,6 +1,6 @@
 // The play screen: the room, the entities, the status strip.
 #pragma once
-#include "world/room.h"
+#include "rooms/room.h"
 
 int play_draw(void);
 void draw_room(const Room &r);

@@ -9,8 +9,8 @@
 #include "media/textures.h"
 #include "media/video.h"
 #include "media/view.h"
+#include "rooms/editor.h"
 #include "screens/play_screen.h"
-#include "world/editor.h"
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F

@@ -3,7 +3,7 @@
 // llvmpipe pays for every pixel it fills; the room is 260 tiles, the copy one
 // quad with nearest sampling, which gives back the very pixels drawn.
 #pragma once
-#include "world/room.h"
+#include "rooms/room.h"
 
 // Draws the room's ground and decor: from the copy when it still holds this
 // room, else directly (draw_room) and then copied for the next frames. Call

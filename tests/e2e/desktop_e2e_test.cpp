@@ -6,7 +6,7 @@
 #include <string>
 
 #include "e2e/harness.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 namespace {
 

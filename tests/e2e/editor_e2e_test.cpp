@@ -4,7 +4,7 @@
 #include <string>
 
 #include "e2e/harness.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 namespace {
 

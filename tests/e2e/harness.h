@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gl/gl_fixture.h"  // Picture, Rgba, PixelRect
-#include "world/room.h"
+#include "rooms/room.h"
 
 // Everything is public so that helpers shared by several tests can drive a
 // run through a reference to the fixture.

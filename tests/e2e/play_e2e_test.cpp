@@ -5,7 +5,7 @@
 #include "core/object_record.h"
 #include "e2e/harness.h"
 #include "objects/default_world.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/demo.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "screens/menu.h"
 

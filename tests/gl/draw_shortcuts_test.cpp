@@ -18,9 +18,9 @@
 #include "core/world.h"
 #include "media/draw.h"
 #include "media/textures.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "screens/play_screen.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "actors/boss.h"
 #include "core/session.h"
 #include "core/world.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "screens/play_screen.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "media/textures.h"
 #include "media/video.h"

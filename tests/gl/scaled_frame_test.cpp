@@ -16,10 +16,10 @@
 #include "media/textures.h"
 #include "media/video.h"
 #include "media/view.h"
+#include "rooms/editor.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "screens/play_screen.h"
-#include "world/editor.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "core/session.h"
 #include "core/world.h"
 #include "media/textures.h"
+#include "rooms/editor.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "screens/instructions.h"
 #include "screens/menu.h"
 #include "screens/play_screen.h"
-#include "world/editor.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/world.h"
 #include "game/play_update.h"
 #include "media/textures.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 namespace {
 

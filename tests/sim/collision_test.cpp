@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "core/world.h"
+#include "rooms/collision.h"
+#include "rooms/room.h"
 #include "sim/sim_fixture.h"
-#include "world/collision.h"
-#include "world/room.h"
 
 namespace {
 

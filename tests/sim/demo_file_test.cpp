@@ -20,8 +20,8 @@
 #include "core/safe_write.h"
 #include "game/start_game.h"
 #include "objects/save_file.h"
+#include "rooms/room.h"
 #include "sim_fixture.h"
-#include "world/room.h"
 
 namespace {
 

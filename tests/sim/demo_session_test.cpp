@@ -11,15 +11,15 @@
 #include <string>
 
 #include "app/demo.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/memory_files.h"
 #include "core/object_record.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
+#include "rooms/room.h"
 #include "sim_fixture.h"
-#include "world/room.h"
 
 namespace {
 

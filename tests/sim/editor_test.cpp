@@ -4,10 +4,10 @@
 #include "app/events.h"
 #include "core/session.h"
 #include "core/world.h"
+#include "rooms/editor.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "sim/sim_fixture.h"
-#include "world/editor.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

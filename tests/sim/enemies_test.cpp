@@ -9,8 +9,8 @@
 #include "game/build_world.h"
 #include "media/textures.h"
 #include "objects/save_file.h"
-#include "world/room.h"
-#include "world/transition.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "app/events.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "media/video.h"
+#include "rooms/editor.h"
 #include "sim_fixture.h"
-#include "world/editor.h"
 
 class Events : public SimEventTest {
 protected:

@@ -1,4 +1,4 @@
-// The gamepad and the desktop keys through handle_events, with events pushed
+// The gamepad and the window keys through handle_events, with events pushed
 // on SDL's windowless dummy driver: what a pad's d-pad, stick and buttons
 // hold, and what M does.
 #include <cstdlib>

@@ -9,8 +9,8 @@
 
 #include "core/books.h"
 #include "core/session.h"
-#include "world/collision.h"
-#include "world/transition.h"
+#include "rooms/collision.h"
+#include "rooms/transition.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/world.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 // Frames a key choice is held; the bot decides only this often.
 const int BOT_HOLD_FRAMES = 12;

@@ -21,10 +21,10 @@
 #include "core/world.h"
 #include "game/play_update.h"
 #include "human_bot.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "screen_bot.h"
 #include "sim_fixture.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

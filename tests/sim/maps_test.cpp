@@ -13,10 +13,10 @@
 #include "core/world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
+#include "rooms/collision.h"
+#include "rooms/doors.h"
+#include "rooms/room.h"
 #include "sim_fixture.h"
-#include "world/collision.h"
-#include "world/doors.h"
-#include "world/room.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/events.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "game/build_world.h"
@@ -14,10 +14,10 @@
 #include "media/video.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "screens/menu.h"
 #include "sim/sim_fixture.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

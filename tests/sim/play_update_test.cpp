@@ -4,19 +4,19 @@
 #include <string>
 
 #include "app/events.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "game/play_update.h"
 #include "media/video.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
+#include "rooms/collision.h"
+#include "rooms/editor.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "screens/menu.h"
 #include "sim/sim_fixture.h"
-#include "world/collision.h"
-#include "world/editor.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "app/events.h"
 #include "core/session.h"
 #include "core/world.h"
+#include "rooms/transition.h"
 #include "sim/sim_fixture.h"
-#include "world/transition.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "rooms/room.h"
 #include "sim/sim_fixture.h"
-#include "world/room.h"
 
 namespace {
 

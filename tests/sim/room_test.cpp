@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 
 #include "core/world.h"
+#include "rooms/doors.h"
+#include "rooms/room.h"
 #include "sim_fixture.h"
-#include "world/doors.h"
-#include "world/room.h"
 
 namespace {
 

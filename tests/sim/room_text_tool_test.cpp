@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "rooms/room.h"
 #include "sim/sim_fixture.h"
-#include "world/room.h"
 
 namespace {
 

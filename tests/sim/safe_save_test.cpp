@@ -17,9 +17,9 @@
 #include "game/build_world.h"
 #include "objects/default_world.h"
 #include "objects/save_file.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "sim/sim_fixture.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "app/events.h"
 #include "core/session.h"
 #include "core/world.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "sim/sim_fixture.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

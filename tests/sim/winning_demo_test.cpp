@@ -13,7 +13,7 @@
 
 #include "actors/boss.h"
 #include "app/demo.h"
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "sim_fixture.h"

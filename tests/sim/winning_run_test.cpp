@@ -24,15 +24,15 @@
 #include "actors/pickups.h"
 #include "app/demo.h"
 #include "app/events.h"
-#include "app/shell.h"
-#include "core/session.h"
+#include "app/start_and_frame.h"
 #include "core/safe_write.h"
+#include "core/session.h"
 #include "core/world.h"
 #include "game/play_update.h"
+#include "rooms/collision.h"
+#include "rooms/room.h"
+#include "rooms/transition.h"
 #include "sim_fixture.h"
-#include "world/collision.h"
-#include "world/room.h"
-#include "world/transition.h"
 
 namespace {
 

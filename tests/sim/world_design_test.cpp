@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/books.h"
-#include "core/session.h"
 #include "core/object_record.h"
+#include "core/session.h"
 #include "core/world.h"
 #include "game/play_update.h"
 #include "human_bot.h"
+#include "rooms/room.h"
 #include "sim_fixture.h"
-#include "world/room.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/desktop.h"
+#include "app/window_keys.h"
 
 #include "app/gamepad.h"
 #include "app/settings.h"
@@ -10,7 +10,7 @@
 #include "media/video.h"
 #include "media/view.h"
 
-void prepare_desktop(const Options &options)
+void prepare_window(const Options &options)
 {
     load_settings();
     window_scale = options.scale > 0 ? options.scale : settings.scale;
@@ -18,11 +18,6 @@ void prepare_desktop(const Options &options)
     fullscreen = options.fullscreen >= 0 ? options.fullscreen == 1 : settings.fullscreen;
     // Applied when the mixer opens.
     sound_muted = settings.mute;
-}
-
-void start_desktop(void)
-{
-    open_gamepad();
 }
 
 // Pickups keep their own copy of a texture name; a new GL context made new
@@ -102,7 +97,7 @@ static void step_scale(int step)
     }
 }
 
-int desktop_event(const SDL_Event &event)
+int window_key_event(const SDL_Event &event)
 {
     if (gamepad_event(event))
         return 1;

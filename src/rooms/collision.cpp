@@ -1,9 +1,9 @@
-#include "world/collision.h"
+#include "rooms/collision.h"
 
 #include <cmath>
 
 #include "core/world.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 // The cells of current_room a box may touch, already clipped to the room:
 // cells beyond the border never block, so they need not be visited at all.

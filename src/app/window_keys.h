@@ -1,19 +1,17 @@
-// Playing on a desktop: the window's scale and fullscreen, resizing, mute,
-// the gamepad, and the settings file that remembers them.
+// The window's own keys and changes: its scale and fullscreen (F9-F11),
+// resizing, mute (M), the gamepad, and the settings file that remembers them.
 #pragma once
 #include <SDL.h>
 
 #include "app/options.h"
 
 // Before start-up: reads settings.txt and puts the options over it.
-void prepare_desktop(const Options &options);
-// After start-up: opens the gamepad.
-void start_desktop(void);
+void prepare_window(const Options &options);
 
 // The events the game's keyboard table does not know: M, F9, F10, F11, the
 // window being resized, the gamepad. 1 when the event was one of these, 0
 // when it is the keyboard table's, -1 when no video mode could be set.
-int desktop_event(const SDL_Event &event);
+int window_key_event(const SDL_Event &event);
 // Mouse events come in window pixels; this puts them in game pixels, as the
 // game and a demo keep them. A position left of or above an enlarged picture
 // becomes 65535, far off it, so that it never lands on a cell.

@@ -1,4 +1,4 @@
-#include "world/room.h"
+#include "rooms/room.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "core/file_read.h"
 #include "core/safe_write.h"
 #include "core/world.h"
-#include "world/doors.h"
+#include "rooms/doors.h"
 
 void room_file_name(char *out, int32_t x, int32_t y)
 {

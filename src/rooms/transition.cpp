@@ -1,4 +1,4 @@
-#include "world/transition.h"
+#include "rooms/transition.h"
 
 #include "core/world.h"
 

@@ -1,11 +1,11 @@
-#include "world/editor.h"
+#include "rooms/editor.h"
 
 #include <GL/gl.h>
 
 #include "core/session.h"
 #include "media/draw.h"
 #include "media/textures.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 
 // Decor paints from the second half of the tile atlas.

@@ -1,4 +1,4 @@
-#include "core/world_state.h"
+#include "core/records.h"
 
 #include <cmath>
 #include <cstring>

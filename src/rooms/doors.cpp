@@ -1,4 +1,4 @@
-#include "world/doors.h"
+#include "rooms/doors.h"
 
 #include "core/world.h"
 

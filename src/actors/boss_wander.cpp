@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "actors/boss.h"
-#include "world/collision.h"
+#include "rooms/collision.h"
 
 static const int BOSS2_WANDERING = 0;
 static const float BOSS2_SPEED = 8.0f;

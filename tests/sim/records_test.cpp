@@ -5,9 +5,9 @@
 #include "core/world.h"
 #include "sim_fixture.h"
 
-using WorldState = SimTest;
+using Records = SimTest;
 
-TEST_F(WorldState, RoomOfTruncatesBeforeFlooring)
+TEST_F(Records, RoomOfTruncatesBeforeFlooring)
 {
     struct Case {
         float x, y;
@@ -30,7 +30,7 @@ TEST_F(WorldState, RoomOfTruncatesBeforeFlooring)
     }
 }
 
-TEST_F(WorldState, FloatToIntTruncatesAndSaturates)
+TEST_F(Records, FloatToIntTruncatesAndSaturates)
 {
     EXPECT_EQ(float_to_int(100.75f), 100);
     EXPECT_EQ(float_to_int(-0.5f), 0);
@@ -41,14 +41,14 @@ TEST_F(WorldState, FloatToIntTruncatesAndSaturates)
     EXPECT_EQ(float_to_int(NAN), 0);
 }
 
-TEST_F(WorldState, CirclesAtExactlyTheSumOfRadiiDoNotOverlap)
+TEST_F(Records, CirclesAtExactlyTheSumOfRadiiDoNotOverlap)
 {
     EXPECT_FALSE(circles_overlap(0.0f, 0.0f, 16.0f, 30.0f, 40.0f, 34.0f));
     EXPECT_TRUE(circles_overlap(0.0f, 0.0f, 16.0f, 30.0f, 39.9f, 34.0f));
     EXPECT_TRUE(circles_overlap(5.0f, 5.0f, 1.0f, 5.0f, 5.0f, 1.0f));
 }
 
-TEST_F(WorldState, RandomSequenceIsFixedFromStateOne)
+TEST_F(Records, RandomSequenceIsFixedFromStateOne)
 {
     // state = state * 214013 + 2531011, value = (state >> 16) & 32767.
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
@@ -58,7 +58,7 @@ TEST_F(WorldState, RandomSequenceIsFixedFromStateOne)
     EXPECT_EQ(random15(), 41);
 }
 
-TEST_F(WorldState, ShowMessageKeepsAtMost63CharactersTerminated)
+TEST_F(Records, ShowMessageKeepsAtMost63CharactersTerminated)
 {
     std::string long_text(100, 'x');
     show_message(long_text.c_str());
@@ -68,7 +68,7 @@ TEST_F(WorldState, ShowMessageKeepsAtMost63CharactersTerminated)
     EXPECT_STREQ(message_text, "game saved");
 }
 
-TEST_F(WorldState, TimersStopAtExactlyZero)
+TEST_F(Records, TimersStopAtExactlyZero)
 {
     float t = 0.4f;
     int updates = 0;
@@ -84,7 +84,7 @@ TEST_F(WorldState, TimersStopAtExactlyZero)
     EXPECT_EQ(t, 0.0f);
 }
 
-TEST_F(WorldState, RemovalMovesTheLastElementIntoTheGap)
+TEST_F(Records, RemovalMovesTheLastElementIntoTheGap)
 {
     std::vector<int> v = {10, 20, 30, 40};
     // A pass that removes every element it visits, continuing with i + 1.
@@ -102,7 +102,7 @@ TEST_F(WorldState, RemovalMovesTheLastElementIntoTheGap)
     EXPECT_TRUE(one.empty());
 }
 
-TEST_F(WorldState, DamageNumbersRiseRedForHalfASecond)
+TEST_F(Records, DamageNumbersRiseRedForHalfASecond)
 {
     add_damage_number(10.0f, 100.0f, 40);
     ASSERT_EQ(damage_numbers.size(), 1u);

@@ -14,9 +14,9 @@ static float bolt_offset(void)
     return ((float)random15() / 32767.0f - 0.5f) * BOLT_JITTER;
 }
 
-bool roll_boss4_bolts(BoltOffsets &bolts)
+bool roll_bolts(const Boss &b, BoltOffsets &bolts)
 {
-    if (boss4.health == 0.0f || !boss4.lightning)
+    if (b.health == 0.0f || !b.lightning)
         return false;
     for (int i = 0; i < BOLT_COUNT; i++) {
         bolts.x[i] = bolt_offset();
@@ -25,16 +25,16 @@ bool roll_boss4_bolts(BoltOffsets &bolts)
     return true;
 }
 
-void roll_lightning(const Boss &)
+void roll_lightning(const Boss &b)
 {
     BoltOffsets bolts;
-    roll_boss4_bolts(bolts);
+    roll_bolts(b, bolts);
 }
 
 void draw_lightning(const Boss &b)
 {
     BoltOffsets bolts;
-    if (!roll_boss4_bolts(bolts))
+    if (!roll_bolts(b, bolts))
         return;
 
     float x0 = b.x + BOLT_ORIGIN_X;

@@ -1,4 +1,4 @@
-#include "app/shell.h"
+#include "app/start_and_frame.h"
 
 #include <SDL_image.h>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The three rooms whose doors follow the game rather than their file.
 #pragma once
-#include "world/room.h"
+#include "rooms/room.h"
 
 const uint8_t DOOR_CLOSED_TILE = 8;
 const uint8_t DOOR_OPEN_TILE = 1;

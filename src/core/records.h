@@ -1,5 +1,5 @@
-// The live world: every record the play simulation advances, its seven
-// collections, and the small helpers all of the simulation shares.
+// The records the live world is made of (the player, the bosses, the
+// collections' elements, ...) and the small helpers all of the simulation shares.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/room.h"
+#include "rooms/room.h"
 
 const float TRANSITION_STEP = 0.03333333f;
 const float TRANSITION_WALK_SPEED = 1.5f;

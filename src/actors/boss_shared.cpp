@@ -8,7 +8,7 @@
 #include "media/draw.h"
 #include "media/sounds.h"
 #include "media/textures.h"
-#include "world/room.h"
+#include "rooms/room.h"
 
 // Player fire hurts a boss anywhere within this distance of its centre.
 static const float BOSS_SHOT_REACH = 80.0f;
