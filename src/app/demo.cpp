@@ -394,3 +394,9 @@ int demo_end(void)
     printf("demo recorded: %u frames in %s\n", (unsigned)frames_done, terminal_safe(demo_path).c_str());
     return 0;
 }
+
+void demo_not_recorded(const char *why)
+{
+    if (mode == DEMO_RECORD)
+        fprintf(stderr, "%s: no demo recorded: %s\n", terminal_safe(demo_path).c_str(), why);
+}

@@ -173,6 +173,38 @@ TEST_F(E2eFolder, RecordingAndFrameTimesReplaceTheirOwnKindAndNeverFollowALink)
     EXPECT_EQ(read_file("../outside.txt"), "not the game's");
 }
 
+// Whatever ends a recorded game, its recording is written or one line says
+// why not. A game that stops on an error keeps its frames up to the stop,
+// and its replay stops there the same way.
+TEST_F(E2eFolder, ARecordingIsKeptWhateverEndsTheGame)
+{
+    remove_file("maps/room0_0.bin");
+    launch({"--record", "game.demo"});
+    ASSERT_TRUE(wait_for_window());
+    tap("Left");  // "new game", whose first room is missing
+    pause_ms(500);
+    tap("Return");
+    ASSERT_EQ(wait_for_exit(), 1);
+    EXPECT_EQ(stderr_text(), "Failed to load map: maps/room0_0.bin\n");
+    EXPECT_NE(stdout_text().find("\ndemo recorded: "), std::string::npos) << stdout_text();
+    Demo demo;
+    ASSERT_EQ(read_demo(path("game.demo").c_str(), demo), 0);
+    EXPECT_GT(demo.frames(), 0u);
+
+    launch({"--timedemo", "game.demo"});
+    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_EQ(stderr_text(), "Failed to load map: maps/room0_0.bin\n");
+    EXPECT_EQ(stdout_text().find("demo desync"), std::string::npos) << stdout_text();
+
+    // A game that never started has nothing to keep, and says so.
+    remove_file("res/spark.png");
+    launch({"--record", "second.demo"});
+    EXPECT_EQ(wait_for_exit(), 1);
+    std::string err = stderr_text();
+    EXPECT_EQ(err.substr(err.find('\n') + 1), "second.demo: no demo recorded: the game did not start\n") << err;
+    EXPECT_FALSE(exists("second.demo"));
+}
+
 // A pipe as settings.txt is neither waited on nor replaced: the game starts
 // with the defaults, and a setting changed in play is not saved, with one
 // line, the pipe left as it was.
