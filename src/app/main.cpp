@@ -41,8 +41,10 @@ int main(int argc, char *argv[])
     if (demo_begin() < 0)
         return 2;
     prepare_window(options);
-    if (start_up() < 0)
+    if (start_up() < 0) {
+        demo_not_recorded("the game did not start");
         return 1;
+    }
     open_gamepad();
     return run_frames();
 }
