@@ -40,8 +40,10 @@ int main(int argc, char *argv[])
     if (demo_begin() < 0)
         return 2;
     prepare_desktop(options);
-    if (start_up() < 0)
+    if (start_up() < 0) {
+        demo_not_recorded("the game did not start");
         return 1;
+    }
     start_desktop();
     return run_frames();
 }
