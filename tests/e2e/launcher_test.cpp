@@ -247,7 +247,8 @@ TEST_F(E2eLauncher, LinksToNothingAndFoldersInTheWayAreReplacedOrNamed)
 TEST_F(E2eLauncher, EachFailureIsToldOnceAndTheGameNotStarted)
 {
     write_file("a-file", "");
-    std::string nowhere = display_without_a_server();
+    DisplayWithoutAServer held;
+    const std::string &nowhere = held.name();
     struct Case {
         const char *what;
         std::vector<std::string> vars;
