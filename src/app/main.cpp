@@ -42,8 +42,10 @@ int main(int argc, char *argv[])
     prepare_desktop(options);
     if (demo_begin() < 0)
         return 2;
-    if (start_up() < 0)
+    if (start_up() < 0) {
+        demo_not_recorded("the game did not start");
         return 1;
+    }
     start_desktop();
     return run_frames();
 }

@@ -250,7 +250,6 @@ TEST_F(DemoFiles, ARecordingStartsFromTheRoomsAndTheSaveTheGameReads)
     write_file("maps/notes.txt", "x");
     write_file("maps/room0_0.bin.tmp", "x");
     write_file("maps/room00_0.bin", "x");
-    ASSERT_EQ(symlink("nowhere", "maps/room5_5.bin"), 0);  // the game finds no room there either
     write_file("objects.bin", "save");
     std::vector<DemoFile> files;
     std::string why;
@@ -270,6 +269,8 @@ TEST_F(DemoFiles, ARecordingStartsFromTheRoomsAndTheSaveTheGameReads)
     } cases[] = {
         {"a folder as a room", [] { mkdir("maps/room1_0.bin", 0755); }, [] { rmdir("maps/room1_0.bin"); },
          "maps/room1_0.bin: not a regular file"},
+        {"a link to nothing as a room", [] { symlink("nowhere", "maps/room5_5.bin"); },
+         [] { unlink("maps/room5_5.bin"); }, "maps/room5_5.bin: a link to nothing"},
         {"a pipe as the save", [] { unlink("objects.bin"), mkfifo("objects.bin", 0644); },
          [] { unlink("objects.bin"); }, "objects.bin: not a regular file"},
         {"a room the game would not read", [] { write_file("maps/room1_0.bin", std::string(MAX_ROOM_FILE_BYTES + 1, 0)); },
