@@ -166,7 +166,10 @@ int handle_events(void)
     SDL_Event event;
     // From the live queue, or from a demo while one plays.
     while (demo_poll_event(&event) == 1) {
-        int result = desktop_event(event);
+        // A key the options screen waits for is its own, even m or F11: it
+        // is refused there with a line rather than acted on.
+        bool for_options = event.type == SDL_KEYDOWN && options_wait_for_key();
+        int result = for_options ? 0 : desktop_event(event);
         if (result != 0) {
             if (result < 0)
                 return -1;

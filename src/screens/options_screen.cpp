@@ -65,6 +65,11 @@ void open_options(void)
     options_line.clear();
 }
 
+bool options_wait_for_key(void)
+{
+    return screen_mode == MODE_OPTIONS && options_waiting != NOT_WAITING;
+}
+
 // A key's place in the rows: the walking key bound to it, else the arrow.
 static PlayAction direction_of(int32_t key)
 {
@@ -204,7 +209,7 @@ static std::string row_value(const OptionRow &row)
         const int32_t *keys = play_options.keys.keys[row.action];
         return keys[1] == NO_KEY ? key_label(keys[0]) : key_label(keys[0]) + " or " + key_label(keys[1]);
     }
-    case ROW_SPEED: return std::to_string(play_options.speed) + " in 100";
+    case ROW_SPEED: return std::to_string(play_options.speed) + " percent";
     case ROW_HALF_HEALTH: return on_off(play_options.half_health_continue);
     case ROW_NO_HARM: return on_off(play_options.no_harm);
     case ROW_SOUND: return on_off(!sound_muted);
@@ -227,7 +232,7 @@ int options_draw(void)
 {
     begin_frame();
     draw_image(tex_main, 0, GAME_WIDTH, 0, GAME_HEIGHT);
-    draw_rect(0, GAME_WIDTH, 0, GAME_HEIGHT, 0.0f, 0.0f, 0.0f, 0.8f);
+    draw_rect(0, GAME_WIDTH, 0, GAME_HEIGHT, 0.0f, 0.0f, 0.0f, 0.9f);
     draw_text("options", TITLE_X, TITLE_Y, 1.0f, 0.85f, 0.3f, 1.0f);
     for (int i = 0; i < ROW_COUNT; i++) {
         int y = FIRST_ROW_Y + ROW_PITCH * i;

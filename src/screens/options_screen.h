@@ -14,6 +14,8 @@ struct OptionsOutcome {
 };
 
 void open_options(void);
+// Whether the screen waits for a key to give a play action.
+bool options_wait_for_key(void);
 // Every key pressed while the screen is shown.
 OptionsOutcome options_key_pressed(int32_t key);
 int options_draw(void);

@@ -37,10 +37,10 @@ const int ICON_BOTTOM = 472;
 const int MESSAGE_X = 3;
 const int MESSAGE_Y = 460;
 const int CURSOR_SIZE = 32;
-// The options mark, right of the book slots, one line a changed option.
-const int MARK_X = 456;
-const int MARK_TOP = 422;
-const int MARK_PITCH = 14;
+// The options mark: in the strip's left box, above the message line.
+const int MARK_X = 3;
+const int MARK_SPEED_Y = 432;
+const int MARK_ASSISTS_Y = 444;
 
 // The room area in GL window coordinates (origin at the bottom-left).
 const int VIEW_X = 0;
@@ -157,16 +157,16 @@ static void draw_options_mark(void)
 {
     if (!options_change_play(play_options))
         return;
-    std::string lines[3];
-    int n = 0;
-    if (play_options.speed != FULL_SPEED)
-        lines[n++] = "speed " + std::to_string(play_options.speed);
-    if (play_options.half_health_continue)
-        lines[n++] = "half health";
-    if (play_options.no_harm)
-        lines[n++] = "no harm";
-    for (int i = 0; i < n; i++)
-        draw_text(lines[i].c_str(), MARK_X, MARK_TOP + MARK_PITCH * i, 1.0f, 0.85f, 0.3f, 1.0f);
+    if (play_options.speed != FULL_SPEED) {
+        std::string speed = "speed " + std::to_string(play_options.speed);
+        draw_text(speed.c_str(), MARK_X, MARK_SPEED_Y, 1.0f, 0.85f, 0.3f, 1.0f);
+    }
+    const char *assists = play_options.half_health_continue && play_options.no_harm ? "half health no harm"
+                          : play_options.half_health_continue                       ? "half health"
+                          : play_options.no_harm                                    ? "no harm"
+                                                                                    : nullptr;
+    if (assists != nullptr)
+        draw_text(assists, MARK_X, MARK_ASSISTS_Y, 1.0f, 0.85f, 0.3f, 1.0f);
 }
 
 // The bosses drawn before the fence, or those drawn over it: all of them
