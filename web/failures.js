@@ -23,17 +23,16 @@ function openedFromDisk() {
   return true;
 }
 
-function downloadFailed(file, why) {
-  failed(`${file} could not be downloaded${why ? ' (' + why + ')' : ''}. ` +
-    'Check the connection and reload the page.');
+function downloadFailed(file) {
+  failed(`${file} could not be downloaded. Check the connection and reload the page.`);
 }
 
 // A failure of the toolchain's loader: a download when it names one of the
-// game's files.
+// game's files (its last word on the code names none, only "wasm").
 function loaderFailed(what) {
   const text = String(what && what.message || what);
-  const file = GAME_FILES.exec(text);
-  if (file) downloadFailed(file[0], text.replace(/^.*?(\d{3}[^:]*) : .*$/, '$1'));
+  const file = GAME_FILES.exec(text) || /\bwasm\b/.exec(text) && ['quarnel.wasm'];
+  if (file) downloadFailed(file[0]);
   else failed('The game could not start: ' + text);
 }
 

@@ -10,6 +10,9 @@ const GAME_W = 640, GAME_H = 480;
 const STRIP_TOP = 416;
 // CSS pixels between the window's edge, the picture and the controls.
 const GAP = 8;
+// How far from the centre the picture's corner may move to fall on a whole
+// device pixel, in CSS pixels.
+const CORNER_SEARCH = 12;
 // The narrowest the keys line may be beside the picture.
 const KEYS_SIDE_WIDTH = 180;
 
@@ -21,24 +24,47 @@ const layout = {
 
 const el = id => document.getElementById(id);
 
+// The window's size in CSS pixels: the layout viewport's, which a phone
+// does not widen to show something too wide for it.
+const viewWidth = () => document.documentElement.clientWidth;
+const viewHeight = () => document.documentElement.clientHeight;
+
 // The largest whole number of device pixels per game pixel that fits.
 function fittingScale(ratio) {
-  return Math.floor(Math.min(window.innerWidth * ratio / GAME_W, window.innerHeight * ratio / GAME_H));
+  return Math.floor(Math.min(viewWidth() * ratio / GAME_W, viewHeight() * ratio / GAME_H));
+}
+
+// The picture's corner: browsers put a picture that has a layer of its own
+// on a whole CSS pixel, so that a corner between device pixels would shift
+// each game pixel's edge. This takes the whole CSS pixel nearest `from`
+// (within 0 to `most`) that is also a whole device pixel; at a ratio of 1.25
+// every fourth one is.
+function alignedCorner(from, most, ratio) {
+  let best = Math.max(0, Math.min(most, from)), bestMiss = 1;
+  for (let d = 0; d <= CORNER_SEARCH && bestMiss > 1e-6; d++)
+    for (const at of [from - d, from + d]) {
+      const miss = Math.abs(at * ratio - Math.round(at * ratio));
+      if (at >= 0 && at <= most && miss < bestMiss - 1e-6) {
+        best = at;
+        bestMiss = miss;
+      }
+    }
+  return best;
 }
 
 // The picture's place in CSS pixels, and its device pixels per game pixel
-// (a fraction only when not even one fits).
+// (a fraction only when not even one fits, and then shrunk whole).
 function pictureRect() {
   const ratio = window.devicePixelRatio || 1;
-  const vw = window.innerWidth, vh = window.innerHeight;
+  const vw = viewWidth(), vh = viewHeight();
   const fit = fittingScale(ratio);
   let scale;
   if (fit >= 1) scale = layout.chosenScale > 0 ? Math.min(layout.chosenScale, fit) : fit;
   else scale = Math.min(vw / GAME_W, vh / GAME_H) * ratio;
   const width = GAME_W * scale / ratio, height = GAME_H * scale / ratio;
   const atTop = layout.touchShown && vh > vw;
-  const left = Math.floor((vw * ratio - GAME_W * scale) / 2) / ratio;
-  const top = atTop ? 0 : Math.floor((vh * ratio - GAME_H * scale) / 2) / ratio;
+  const left = alignedCorner(Math.floor((vw - width) / 2), Math.floor(vw - width), ratio);
+  const top = atTop ? 0 : alignedCorner(Math.floor((vh - height) / 2), Math.floor(vh - height), ratio);
   return { left, top, width, height, scale, fit };
 }
 
@@ -52,7 +78,7 @@ function place(element, left, top, width) {
 // folded into one small button in the window's upper right corner.
 function placeKeys(pic) {
   const bar = el('bar');
-  const vw = window.innerWidth, vh = window.innerHeight;
+  const vw = viewWidth(), vh = viewHeight();
   const side = vw - pic.left - pic.width;
   const below = vh - pic.top - pic.height;
   bar.className = '';
@@ -77,7 +103,7 @@ function placeKeys(pic) {
 // The touch controls: in portrait below the picture, in landscape on either
 // side of it; where they must cross the picture, above its status strip.
 function placeTouch(pic) {
-  const vw = window.innerWidth, vh = window.innerHeight;
+  const vw = viewWidth(), vh = viewHeight();
   const stripTop = pic.top + pic.height * STRIP_TOP / GAME_H;
   const clusters = [[el('pad'), 'left'], [el('buttons'), 'right']];
   for (const [cluster, side] of clusters) {

@@ -349,7 +349,7 @@ const canvasRect = page => page.$eval('#canvas', e => e.getBoundingClientRect().
 // Every game pixel of the picture on screen is a whole square of `scale`
 // device pixels: within each square of the screenshot all pixels are alike.
 async function unevenSquares(page, rect, ratio, scale) {
-  const shot = await page.screenshot({ encoding: 'base64',
+  const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false,
     clip: { x: rect.left, y: rect.top, width: rect.width, height: rect.height } });
   return page.evaluate(async (shot, scale) => {
     const image = new Image();
@@ -382,29 +382,39 @@ const VIEWPORTS = [
   { width: 1920, height: 970, deviceScaleFactor: 1, scale: 2 },
   { width: 1366, height: 768, deviceScaleFactor: 1.25, scale: 2 },
   { width: 800, height: 600, deviceScaleFactor: 1, scale: 1 },
-  { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, scale: 1, shot: 'web_touch_portrait' },
-  { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true, scale: 2,
-    shot: 'web_touch_landscape' },
+  { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, scale: 1, shot: 'web_touch_portrait' },
+  { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isLandscape: true, scale: 2, shot: 'web_touch_landscape' },
   { width: 400, height: 300, deviceScaleFactor: 1, scale: 0 },
 ];
+// The ratio is the browser's own, as a screen's scaling sets it: the
+// DevTools protocol's stand-in lays pictures out on whole CSS pixels, which
+// no browser on such a screen does.
 test('at every size the picture fits whole, on whole device pixels, with the keys and controls beside it', async () => {
-  const browser = await launch();
   const failures = [];
   for (const viewport of VIEWPORTS) {
     const { width: vw, height: vh, deviceScaleFactor: ratio, scale } = viewport;
     const name = `${vw}x${vh} at ${ratio}`;
     const fail = text => failures.push(`${name}: ${text}`);
-    const page = await openGame(browser, '', undefined, viewport);
+    const browser = await launch(undefined, [`--force-device-scale-factor=${ratio}`]);
+    const page = await openGame(browser, '', undefined, { ...viewport, deviceScaleFactor: 0 });
+    if (await page.evaluate(() => devicePixelRatio) !== ratio) fail('the ratio is ' + await page.evaluate(() => devicePixelRatio));
     await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
     if (viewport.hasTouch) await page.touchscreen.tap(vw / 2, 20);
     else await page.click('#start');
-    await waitUpdates(page, 30);
+    try {
+      await page.waitForFunction(() => Module._quarnel_updates && Module._quarnel_updates() >= 30, { timeout: 60000 });
+    } catch (error) {
+      fail('the game did not start: ' + await page.$eval('#status', e => e.textContent));
+      await browser.close();
+      browsers.pop();
+      continue;
+    }
     const rect = await canvasRect(page);
     if (rect.left < 0 || rect.top < 0 || rect.right > vw + 0.01 || rect.bottom > vh + 0.01)
       fail(`the picture lies at ${rect.left},${rect.top} to ${rect.right},${rect.bottom}`);
     if (scale > 0) {
       const device = [rect.left, rect.top, rect.width, rect.height].map(v => v * ratio);
-      if (device.some(v => Math.abs(v - Math.round(v)) > 0.02) || Math.round(device[2]) !== 640 * scale)
+      if (device.some(v => Math.abs(v - Math.round(v)) > ratio / 64) || Math.round(device[2]) !== 640 * scale)
         fail(`the picture covers device pixels ${device.join(', ')}, not 640 x 480 at ${scale}`);
       else {
         const { uneven } = await unevenSquares(page, rect, ratio, scale);
@@ -431,7 +441,8 @@ test('at every size the picture fits whole, on whole device pixels, with the key
     }
     if (SCREENSHOTS)
       await page.screenshot({ path: join(SCREENSHOTS, (viewport.shot || `web_page_${vw}x${vh}`) + '.png') });
-    await page.close();
+    await browser.close();
+    browsers.pop();
   }
   if (failures.length) throw new Error(failures.join('; '));
 });
@@ -447,11 +458,11 @@ test('F9 and F10 step the picture within what fits', async () => {
   if (widths.join() !== '640,640,1280,1280') throw new Error('widths ' + widths.join());
 });
 
-// Fingers on the page as the touch screen sends them: `points` are all
-// that are down after the event.
-function touch(page, type, points) {
-  return page.target().createCDPSession().then(session =>
-    session.send('Input.dispatchTouchEvent', { type, touchPoints: points }).finally(() => session.detach()));
+// Fingers on the page as the touch screen sends them.
+// `points` are all that are down after the event (one session keeps them).
+async function touch(page, type, points) {
+  page.touchSession ??= await page.createCDPSession();
+  await page.touchSession.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 }
 
 async function centreOf(page, selector, dx = 0) {
@@ -503,18 +514,18 @@ const KEY_COMBINATIONS = [
   [['Control', 'f'], false], [['ArrowLeft'], true], [['z'], true],
 ];
 test('Ctrl combinations stay the browser\'s, the game\'s keys the game\'s', async () => {
-  const page = await openGame(await launch());
-  await start(page);
-  await page.evaluate(() => {
+  // Kept before the page's own listeners, and read once every listener has run.
+  const page = await openGame(await launch(), '', () => {
     window.keysSeen = [];
-    window.addEventListener('keydown', e => window.keysSeen.push([e.code, e.defaultPrevented]));
+    window.addEventListener('keydown', e => window.keysSeen.push(e), true);
   });
+  await start(page);
   const wrong = [];
   for (const [keys, blocked] of KEY_COMBINATIONS) {
     await page.evaluate(() => { window.keysSeen = []; });
     for (const key of keys) await page.keyboard.down(key);
     for (const key of [...keys].reverse()) await page.keyboard.up(key);
-    const seen = await page.evaluate(() => window.keysSeen);
+    const seen = await page.evaluate(() => window.keysSeen.map(e => [e.code, e.defaultPrevented]));
     const last = seen[seen.length - 1];
     if (!last || last[1] !== blocked) wrong.push(`${keys.join('+')}: ${JSON.stringify(seen)}`);
   }
