@@ -21,15 +21,7 @@ esac
 # The page's files: what a static host serves.
 PAGE_FILES=(index.html page.css page.js quarnel.js quarnel.wasm quarnel.data)
 
-missing=()
-command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
-command -v node >/dev/null 2>&1 || missing+=(nodejs)
-command -v cmake >/dev/null 2>&1 || missing+=(cmake)
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "web: installing ${missing[*]}"
-  find_root_runner || { echo "web: missing ${missing[*]} and neither root nor sudo to install them" >&2; exit 1; }
-  apt_install "${missing[@]}"
-fi
+bash scripts/setup.sh web || { echo "web: setup failed" >&2; exit 1; }
 
 # Debian's emscripten finds its JavaScript tools (acorn, for optimised
 # links) among Debian's node modules.
