@@ -25,15 +25,7 @@ PAGE_FILES=(index.html page.css layout.js touch.js failures.js page.js quarnel.w
   quarnel-16.png quarnel-32.png quarnel-48.png quarnel-64.png quarnel-128.png quarnel-256.png
   quarnel.js quarnel.wasm quarnel.data)
 
-missing=()
-command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
-command -v node >/dev/null 2>&1 || missing+=(nodejs)
-command -v cmake >/dev/null 2>&1 || missing+=(cmake)
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "web: installing ${missing[*]}"
-  find_root_runner || { echo "web: missing ${missing[*]} and neither root nor sudo to install them" >&2; exit 1; }
-  apt_install "${missing[@]}"
-fi
+bash scripts/setup.sh web || { echo "web: setup failed" >&2; exit 1; }
 
 # Debian's emscripten finds its JavaScript tools (acorn, for optimised
 # links) among Debian's node modules.
