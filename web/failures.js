@@ -4,8 +4,9 @@
 
 // The files a failed download may be: the game's script, code and data.
 const GAME_FILES = /quarnel\.(js|wasm|data)/;
-// The GL emulation's notice that it is in use: not a fault, so not an error.
-const GL_NOTICE = /^WARNING: using emscripten GL emulation/;
+// The GL emulation's notices that it (and its immediate mode) is in use:
+// not faults, so not errors.
+const GL_NOTICE = /^WARNING: using emscripten GL /;
 
 function failed(text) {
   el('status').textContent = text;

@@ -327,12 +327,14 @@ test('a gamepad turns the title ring and starts a game', async () => {
   await waitLine(page, /^Loaded map/);
 });
 
-// The title as the game shows it at start-up: no other screen, still running.
+// The title as the game shows it at start-up: no other screen, still
+// running, and nothing on the console as an error (no missing icon).
 async function expectTitle(page) {
   await waitUpdates(page, 60);
   const { mode, code } = await page.evaluate(() => ({ mode: Module._quarnel_screen_mode(), code: Module.exitCode }));
   if (code !== undefined || mode !== 0) throw new Error(`screen ${mode}, exit code ${code}`);
   if (page.lines.some(line => /^Loaded map/.test(line))) throw new Error('a game was started');
+  if (page.errors.length) throw new Error('errors: ' + page.errors.join(' | '));
   if (framesDir) await expectDesktopFrame(page, `${origin}/title.rgba`, 'the desktop\'s title', TITLE_ALLOWANCE);
 }
 
