@@ -609,7 +609,7 @@ test('a second server on the port says which port and how to choose another', as
 // A build of its own, served where the test can stop it: after one visit
 // the page starts with the server gone and the network cut, its save there;
 // a new build then replaces the kept files and the save stays.
-test('after one visit the page starts offline with its save, and a new build replaces the kept files', async () => {
+test('the page is installable; after one visit it starts offline with its save, and a new build replaces the kept files', async () => {
   const folder = join(scratch, 'offline-site');
   cpSync(site, folder, { recursive: true });
   let { server: own, origin: at } = await serve(folder);
@@ -629,6 +629,12 @@ test('after one visit the page starts offline with its save, and a new build rep
       return caches.keys();
     });
     const firstCache = await kept();
+    // Installable as an app: the browser finds nothing missing.
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    const { errors } = await session.send('Page.getAppManifest');
+    if (installabilityErrors.length || errors.length)
+      throw new Error('not installable: ' + JSON.stringify([installabilityErrors, errors]));
     own.kill();
     await page.setOfflineMode(true);
     await page.reload();
