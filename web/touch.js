@@ -24,7 +24,7 @@ const TOUCH_KEYS = {
 const PAD_SECTORS = [['right'], ['down', 'right'], ['down'], ['down', 'left'], ['left'],
   ['up', 'left'], ['up'], ['up', 'right']];
 const PAD_DEAD_ZONE = 0.2;  // of the pad's half width
-// How often a shown set of controls looks for a gamepad in use.
+// How often the page looks for a gamepad in use.
 const GAMEPAD_LOOK_MS = 500;
 
 const held = new Map();     // name -> how many fingers hold it
@@ -104,11 +104,12 @@ function hideTouch() {
   showTouch(false);
 }
 
+// A pad's timestamp moves when it is used; one used while the controls
+// were hidden must not hide them again once a touch has brought them back.
 function watchGamepads() {
   setInterval(() => {
-    if (!layout.touchShown) return;
     const stamp = gamepadStamp();
-    if (stamp > lastPadStamp && lastPadStamp > 0) hideTouch();
+    if (stamp > lastPadStamp) hideTouch();
     lastPadStamp = stamp;
   }, GAMEPAD_LOOK_MS);
   window.addEventListener('gamepadconnected', hideTouch);

@@ -305,16 +305,18 @@ test('a storage failure shows its line, and the game goes on', async () => {
   await waitUpdates(page, 30);
 });
 
+// A pad in the browser's standard layout, as the page sees one once a
+// button has been pressed; padChange(change) presses and moves it.
+function fakeGamepad() {
+  const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  window.testPad = pad;
+  window.padChange = change => { change(pad); pad.timestamp++; };
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
 test('a gamepad turns the title ring and starts a game', async () => {
-  const page = await openGame(await launch(), '', () => {
-    // A pad in the browser's standard layout, as the page sees one once a
-    // button has been pressed.
-    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
-      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-    window.testPad = pad;
-    window.padChange = change => { change(pad); pad.timestamp++; };
-    navigator.getGamepads = () => [pad, null, null, null];
-  });
+  const page = await openGame(await launch(), '', fakeGamepad);
   await start(page);
   await waitLine(page, /^Gamepad: test pad/);
   for (const [axis, button] of [[-1, -1], [0, -1], [0, 9], [0, -2]]) {
@@ -495,8 +497,8 @@ async function centreOf(page, selector, dx = 0) {
   return { x: box.left + box.width / 2 + dx * box.width / 2, y: box.top + box.height / 2 };
 }
 
-test('touch alone turns the title ring, chooses, and walks and casts at once', async () => {
-  const page = await openGame(await launch(), '', undefined,
+test('touch alone turns the title ring, chooses, and walks and casts at once; a key or a pad hides the controls', async () => {
+  const page = await openGame(await launch(), '', fakeGamepad,
     { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
   await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
   await page.touchscreen.tap(422, 20);
@@ -530,6 +532,9 @@ test('touch alone turns the title ring, chooses, and walks and casts at once', a
   await touch(page, 'touchStart', [{ x: 5, y: 5, id: 5 }]);
   await touch(page, 'touchEnd', []);
   if (await page.$eval('#touch', e => e.hidden)) throw new Error('a touch did not bring the controls back');
+  await page.evaluate(() => padChange(p => { p.axes[1] = 1; }));
+  await page.waitForFunction(() => document.querySelector('#touch').hidden, { timeout: 5000 })
+    .catch(() => { throw new Error('a gamepad left the touch controls up'); });
 });
 
 // The browser's own combinations are left to it; the game's plain keys stay
@@ -604,7 +609,7 @@ test('a second server on the port says which port and how to choose another', as
 // A build of its own, served where the test can stop it: after one visit
 // the page starts with the server gone and the network cut, its save there;
 // a new build then replaces the kept files and the save stays.
-test('after one visit the page starts offline with its save, and a new build replaces the kept files', async () => {
+test('the page is installable; after one visit it starts offline with its save, and a new build replaces the kept files', async () => {
   const folder = join(scratch, 'offline-site');
   cpSync(site, folder, { recursive: true });
   let { server: own, origin: at } = await serve(folder);
@@ -624,6 +629,12 @@ test('after one visit the page starts offline with its save, and a new build rep
       return caches.keys();
     });
     const firstCache = await kept();
+    // Installable as an app: the browser finds nothing missing.
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    const { errors } = await session.send('Page.getAppManifest');
+    if (installabilityErrors.length || errors.length)
+      throw new Error('not installable: ' + JSON.stringify([installabilityErrors, errors]));
     own.kill();
     await page.setOfflineMode(true);
     await page.reload();
