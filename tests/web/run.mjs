@@ -354,10 +354,11 @@ const START_INPUTS = [
   ['Escape', page => tap(page, 'Escape')],
   ['z', page => tap(page, 'z')],
 ];
+// A browser each: a closed tab may keep the one-tab lock a moment longer.
 test('a click, a tap or any key starts the page, and the game opens on its title', async () => {
-  const browser = await launch();
   const failures = [];
   for (const [what, input, viewport] of START_INPUTS) {
+    const browser = await launch();
     const page = await openGame(browser, '', undefined, viewport);
     await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
     if (viewport && !/^Tap to start$/.test(await page.$eval('#start', e => e.textContent)))
@@ -365,7 +366,8 @@ test('a click, a tap or any key starts the page, and the game opens on its title
     await input(page);
     await page.waitForFunction(() => Module._quarnel_updates && Module._quarnel_updates() > 0, { timeout: 60000 });
     await expectTitle(page).catch(error => failures.push(what + ': ' + error.message));
-    await page.close();
+    await browser.close();
+    browsers.pop();
   }
   if (failures.length) throw new Error(failures.join('; '));
 });
