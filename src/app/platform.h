@@ -9,3 +9,6 @@ void prepare_platform(void);
 // desktop sleeps out each 16 ms frame; the browser runs from its animation
 // frames, one update at most per animation frame, 16 ms apart on average.
 int run_frames(void);
+// Whether the process's CPU clock counts CPU time: a browser's counts the
+// wall clock, so there --frame-times leaves its CPU column empty.
+extern const bool process_cpu_clock;

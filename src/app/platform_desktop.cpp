@@ -6,6 +6,8 @@
 // The working directory holds everything, as the launcher laid it out.
 void prepare_platform(void) {}
 
+const bool process_cpu_clock = true;
+
 int run_frames(void)
 {
     while (running) {

@@ -31,6 +31,8 @@ static std::vector<uint8_t> captured;
 // Frames (counted from 1) to keep the picture of, and those kept.
 static std::map<unsigned, std::vector<uint8_t>> kept_frames;
 
+const bool process_cpu_clock = false;
+
 void prepare_platform(void)
 {
     asset_folder = "/res/";
