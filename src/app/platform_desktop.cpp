@@ -7,6 +7,7 @@
 void prepare_platform(void) {}
 
 const bool process_cpu_clock = true;
+const bool sounds_after_first_frame = false;
 
 int run_frames(void)
 {
