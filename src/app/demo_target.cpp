@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/folder_lock.h"
 #include "app/settings.h"
 #include "core/safe_write.h"
 #include "core/terminal_text.h"
@@ -17,7 +16,7 @@
 namespace {
 
 // The folder's files that a demo or its times must never replace.
-const char *const OWN_FILES[] = {SAVE_FILE_NAME, SETTINGS_FILE, FOLDER_LOCK_FILE};
+const char *const OWN_FILES[] = {SAVE_FILE_NAME, SETTINGS_FILE};
 // The folder's folders that hold nothing but the game's own files.
 const char *const OWN_FOLDERS[] = {"maps", "res"};
 

@@ -221,6 +221,8 @@ TEST_F(DemoFiles, ReadDemoNamesTheFileInOneLineAndCapsTheSize)
         {"huge.demo", -1, "huge.demo: cannot read the demo: larger than 64 MiB\n"},
         {"missing.demo", -1, "missing.demo: cannot read the demo: No such file or directory\n"},
         {"maps", -1, "maps: cannot read the demo: not a regular file\n"},
+        {"\x1b]0;x\x07\xe2\x80\xae.demo", -1,
+         "\\x1b]0;x\\x07\\xe2\\x80\\xae.demo: cannot read the demo: No such file or directory\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
