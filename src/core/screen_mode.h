@@ -6,4 +6,5 @@ enum ScreenMode : int32_t {
     MODE_MENU = 0,
     MODE_PLAY = 1,
     MODE_INSTRUCTIONS = 2,
+    MODE_OPTIONS = 3,
 };
