@@ -1,6 +1,6 @@
 #include "core/play_options.h"
 
-#include <SDL_keysym.h>
+#include <SDL_keyboard.h>
 
 KeyBindings default_key_bindings(void)
 {
