@@ -6,6 +6,9 @@
 // The working directory holds everything, as the launcher laid it out.
 void prepare_platform(void) {}
 
+const bool process_cpu_clock = true;
+const bool sounds_after_first_frame = false;
+
 int run_frames(void)
 {
     while (running) {
