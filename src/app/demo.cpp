@@ -16,6 +16,7 @@
 #include "app/events.h"
 #include "app/options.h"
 #include "app/platform.h"
+#include "app/window_keys.h"
 #include "core/memory_files.h"
 #include "core/safe_write.h"
 #include "core/session.h"
