@@ -2,6 +2,7 @@
 // place: platform_desktop.cpp is built for the desktop, platform_web.cpp
 // for the browser (the web build's CMakeLists picks one).
 #pragma once
+#include <SDL.h>
 
 // Before anything is read: where the game's files are.
 void prepare_platform(void);
@@ -9,3 +10,8 @@ void prepare_platform(void);
 // desktop sleeps out each 16 ms frame; the browser runs from its animation
 // frames, one update at most per animation frame, 16 ms apart on average.
 int run_frames(void);
+
+// Whether the event tells that the player has turned away from the game:
+// the window lost the keyboard or was hidden (a browser's tab hidden or
+// left). A demo keeps it as SDL 1.2's own such event, which both take.
+bool window_focus_lost(const SDL_Event &event);

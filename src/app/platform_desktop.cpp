@@ -6,6 +6,14 @@
 // The working directory holds everything, as the launcher laid it out.
 void prepare_platform(void) {}
 
+bool window_focus_lost(const SDL_Event &event)
+{
+    // Only the keyboard's focus and being shown count: the pointer may
+    // leave the window while the player plays on with the keys.
+    return event.type == SDL_ACTIVEEVENT && event.active.gain == 0 &&
+           (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+}
+
 int run_frames(void)
 {
     while (running) {

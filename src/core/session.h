@@ -1,7 +1,8 @@
 // What outlives a game: which screen runs and whether the loop goes on, the
-// keys held, the title menu, the looping flame sound and the settings. One
-// value with one instance; a fresh start-up is Session(). The game's names
-// for its parts are references bound once to its members, as for the world.
+// keys held, the title menu, the beat after a death, the looping flame sound
+// and the settings. One value with one instance; a fresh start-up is
+// Session(). The game's names for its parts are references bound once to its
+// members, as for the world.
 #pragma once
 #include <cstdint>
 
@@ -19,6 +20,12 @@ struct Session {
     int32_t menu_selection = 0;
     bool menu_left_latch = false;
     bool menu_right_latch = false;
+    // Frames the question before a new game over a save still stands (0:
+    // none), and whether Return was let go since it was asked.
+    int32_t menu_question_frames = 0;
+    bool menu_question_armed = false;
+    // Frames of the beat after a death still to show.
+    int32_t fallen_frames = 0;
     // The mixer channel of the looping flame sound, -1 while it is silent.
     int flame_channel = -1;
     // What settings.txt holds, kept so that a change writes back the file's
@@ -36,5 +43,8 @@ inline constexpr float &menu_target = session.menu_target;
 inline constexpr int32_t &menu_selection = session.menu_selection;
 inline constexpr bool &menu_left_latch = session.menu_left_latch;
 inline constexpr bool &menu_right_latch = session.menu_right_latch;
+inline constexpr int32_t &menu_question_frames = session.menu_question_frames;
+inline constexpr bool &menu_question_armed = session.menu_question_armed;
+inline constexpr int32_t &fallen_frames = session.fallen_frames;
 inline constexpr int &flame_channel = session.flame_channel;
 inline constexpr Settings &settings = session.settings;

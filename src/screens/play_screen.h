@@ -3,6 +3,9 @@
 #include "world/room.h"
 
 int play_draw(void);
+// The play screen as it stands, dimmed, with one line over it: the world
+// is left exactly as it was, so every frame of a still shows the same.
+void draw_play_still(const char *line);
 void draw_room(const Room &r);
 void draw_health_bar(void);
 void draw_inventory(void);
