@@ -25,6 +25,17 @@ prefix=$(dirname "$(dirname "$(readlink -f "$self")")")
 binary=${QUARNEL_BINARY:-$prefix/lib/games/quarnel/quarnel}
 data=${QUARNEL_DATA:-$prefix/share/games/quarnel}
 
+# A name from the command line, the environment or the disk, as the game
+# shows names: its control characters escaped (quarnel --escape). Without
+# a game that runs, every byte but printable ASCII shows as '?'.
+shown() {
+  if [ -x "$binary" ] && "$binary" --escape "$1" 2>/dev/null; then
+    return 0
+  fi
+  printf '%s' "$1" | LC_ALL=C tr -c '[:print:]' '?'
+  echo
+}
+
 # XDG_DATA_HOME counts only when it is an absolute path.
 case ${XDG_DATA_HOME:-} in
   /*) data_home=$XDG_DATA_HOME ;;
@@ -38,19 +49,33 @@ esac
 asks=
 for arg in "$@"; do
   case $arg in
-    -h|--help|--version) asks=$arg; break ;;
+    -h|--help|--version|--escape) asks=$arg; break ;;
   esac
 done
+# --escape TEXT shows TEXT as the launcher shows names, for scripts that
+# print what a player typed.
+if [ "$asks" = --escape ]; then
+  text=
+  for arg in "$@"; do
+    if [ -n "$text" ]; then
+      shown "$arg"
+      exit 0
+    fi
+    [ "$arg" = --escape ] && text=next
+  done
+  echo "quarnel: --escape needs a text" >&2
+  exit 2
+fi
 if [ -n "$asks" ]; then
   status=0
   if [ -x "$binary" ]; then
     "$binary" "$@" || status=$?
   else
-    echo "quarnel: the game is not installed completely (looked for $binary)" >&2
+    echo "quarnel: the game is not installed completely (looked for $(shown "$binary"))" >&2
     status=1
   fi
   if [ "$asks" != --version ]; then
-    echo "Plays in ${QUARNEL_DIR:-${data_home:-\$HOME/.local/share}/quarnel} (set QUARNEL_DIR to play elsewhere)."
+    echo "Plays in $(shown "${QUARNEL_DIR:-${data_home:-\$HOME/.local/share}/quarnel}") (set QUARNEL_DIR to play elsewhere)."
   fi
   exit $status
 fi
@@ -60,9 +85,15 @@ if [ -z "${QUARNEL_DIR:-}" ] && [ -z "$data_home" ]; then
   exit 1
 fi
 play_dir=${QUARNEL_DIR:-$data_home/quarnel}
+# Relative to where the launcher started, and never taken by cd or mkdir for
+# an option ("-" would be the previous folder, "-x" an option).
+case $play_dir in
+  /*) ;;
+  *) play_dir=$PWD/$play_dir ;;
+esac
 
 if [ ! -x "$binary" ] || [ ! -d "$data/res" ]; then
-  echo "quarnel: the game is not installed completely (looked for $binary and $data/res)" >&2
+  echo "quarnel: the game is not installed completely (looked for $(shown "$binary") and $(shown "$data/res"))" >&2
   exit 1
 fi
 
@@ -76,7 +107,7 @@ case ${SDL_VIDEODRIVER:-x11} in
     fi
     if command -v xdpyinfo >/dev/null 2>&1 &&
       ! timeout 10 xdpyinfo >/dev/null 2>&1; then
-      echo "quarnel: the display $DISPLAY does not answer; the game needs a graphical session" >&2
+      echo "quarnel: the display $(shown "$DISPLAY") does not answer; the game needs a graphical session" >&2
       exit 1
     fi
     ;;
@@ -86,29 +117,30 @@ esac
 # there to nothing may name a disk not mounted now, so it is left for the
 # player to mend, never replaced by a fresh folder.
 if [ -L "$play_dir" ] && [ ! -e "$play_dir" ]; then
-  echo "quarnel: $play_dir is a link to $(readlink -- "$play_dir"), which is not there; left as it is" >&2
+  echo "quarnel: $(shown "$play_dir") is a link to $(shown "$(readlink -- "$play_dir")"), which is not there; left as it is" >&2
   exit 1
 fi
 mkdir -p -- "$play_dir"
 if [ -L "$play_dir/maps" ] && [ ! -e "$play_dir/maps" ]; then
-  echo "quarnel: $play_dir/maps is a link to $(readlink -- "$play_dir/maps"), which is not there; left as it is" >&2
+  echo "quarnel: $(shown "$play_dir/maps") is a link to $(shown "$(readlink -- "$play_dir/maps")"), which is not there; left as it is" >&2
   exit 1
 fi
 
-# One game per folder. The game takes this lock itself; the launcher holds
-# it while it refreshes the folder, so that it never changes the files of a
-# game playing there, and lets go of it as the game starts. The lines are
-# the game's own.
+# One game per folder. The game takes this lock, on the folder itself,
+# and so does the launcher while it refreshes the folder, so that it never
+# changes the files of a game playing there; it lets go as the game starts.
+# The lines are the game's own.
 real_dir=$(cd -- "$play_dir" && pwd -P)
-lock=$play_dir/.quarnel.lock
-if [ -L "$lock" ] || { [ -e "$lock" ] && [ ! -f "$lock" ]; }; then
-  echo "quarnel: .quarnel.lock in $real_dir is not a plain file; remove it to play there" >&2
-  exit 1
-fi
-if command -v flock >/dev/null 2>&1 && (: >>"$lock") 2>/dev/null; then
-  exec 9<"$lock"
-  if ! flock -n 9; then
-    echo "quarnel: another game is already playing in $real_dir (one game per folder)" >&2
+if command -v flock >/dev/null 2>&1; then
+  if [ ! -r "$play_dir" ]; then
+    echo "quarnel: cannot lock $(shown "$real_dir") (Permission denied), so another game may be playing there" >&2
+    exit 1
+  fi
+  exec 9<"$play_dir"
+  # 75 is a lock held by another; any other failure is a file system
+  # without locks, played unguarded as the game does.
+  flock -n -E 75 9 2>/dev/null || if [ $? -eq 75 ]; then
+    echo "quarnel: another game is already playing in $(shown "$real_dir") (one game per folder)" >&2
     exit 1
   fi
 fi
@@ -128,7 +160,7 @@ for file in "$data"/res/*; do
   [ -f "$file" ] || continue
   target=$play_dir/res/$(basename "$file")
   if [ -d "$target" ] && [ ! -L "$target" ]; then
-    echo "quarnel: $target is a folder where the game's file belongs; move it away to play" >&2
+    echo "quarnel: $(shown "$target") is a folder where the game's file belongs; move it away to play" >&2
     exit 1
   fi
   if [ -L "$target" ] || { [ -e "$target" ] && [ ! -f "$target" ]; }; then
@@ -142,7 +174,7 @@ for room_file in "$data"/maps/*; do
   [ -f "$room_file" ] || continue
   target=$play_dir/maps/$(basename "$room_file")
   if [ -L "$target" ] && [ ! -e "$target" ]; then
-    echo "quarnel: maps/$(basename "$room_file") is a link to nothing; left as it is" >&2
+    echo "quarnel: $(shown "maps/$(basename "$room_file")") is a link to nothing; left as it is" >&2
     continue
   fi
   [ -e "$target" ] || cp -- "$room_file" "$target"

@@ -19,6 +19,10 @@
 #                                    start_xvfb started and removes $scratch
 #   start_xvfb DIR                   a private X server on a free display;
 #                                    sets xvfb_pid and display (":N")
+#   install_web_harness DIR          the web tier's npm packages into
+#                                    tests/web/node_modules, from its lock
+#                                    file, when it changed (npm's cache in
+#                                    DIR outside CI)
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 as_root=()
@@ -97,4 +101,17 @@ start_xvfb() {
     return 1
   fi
   display=":$display"
+}
+
+install_web_harness() {
+  if ! command -v npm >/dev/null 2>&1; then
+    find_root_runner || { echo "${0##*/}: npm is missing and neither root nor sudo to install it" >&2; return 1; }
+    apt_install npm || return 1
+  fi
+  local cache=$1/npm-cache
+  [[ ${CI:-} == true ]] && cache=${npm_config_cache:-$HOME/.npm}
+  local stamp=$root/tests/web/node_modules/.installed-lock.json
+  cmp -s "$root/tests/web/package-lock.json" "$stamp" 2>/dev/null && return 0
+  (cd "$root/tests/web" && npm_config_cache=$cache npm ci --no-audit --no-fund --loglevel=error) || return 1
+  cp "$root/tests/web/package-lock.json" "$stamp"
 }

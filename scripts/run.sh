@@ -11,7 +11,8 @@
 #
 # Every option of the game is passed on to it (quarnel --help says more):
 #   --scale N, --fullscreen, --windowed, --record FILE, --play FILE,
-#   --timedemo FILE, --frame-times CSV, --frame-hashes FILE, --version
+#   --timedemo FILE, --frame-times CSV, --frame-hashes FILE, --version,
+#   --escape TEXT
 #   --help, -h         this text, and the folder it would play in
 # A FILE or CSV is taken from the folder run.sh was started in, not the
 # folder the game plays in.
@@ -31,6 +32,10 @@ game_args=()
 usage() {
   sed -n '2,/^set -euo/{/^#/s/^# \{0,1\}//p}' "$0"
 }
+# What the player typed, as the game shows names (the launcher's --escape).
+shown() {
+  QUARNEL_BINARY=${QUARNEL_BUILD_DIR:-$root/build}/quarnel sh "$root/packaging/quarnel.sh" --escape "$1"
+}
 # A file named on the command line is where the caller stands.
 from_here() {
   case $1 in
@@ -42,15 +47,20 @@ from_here() {
 while [[ $# -gt 0 ]]; do
   case $1 in
     --repo) use_repo=1 ;;
-    --dir)
-      [[ $# -ge 2 ]] || { echo "run.sh: --dir needs a folder" >&2; exit 2; }
-      play_dir=$2
-      shift
+    --dir|--dir=*)
+      if [[ $1 == --dir ]]; then
+        [[ $# -ge 2 ]] || { echo "run.sh: --dir needs a folder" >&2; exit 2; }
+        play_dir=$2
+        shift
+      else
+        play_dir=${1#--dir=}
+      fi
+      # Empty would be the default folder, which the player did not ask for.
+      [[ -n $play_dir ]] || { echo "run.sh: --dir needs a folder, not an empty name" >&2; exit 2; }
       ;;
-    --dir=*) play_dir=${1#--dir=} ;;
     --fullscreen|--windowed|--scale=*|--version) game_args+=("$1") ;;
-    --scale)
-      [[ $# -ge 2 ]] || { echo "run.sh: --scale needs a number" >&2; exit 2; }
+    --scale|--escape)
+      [[ $# -ge 2 ]] || { echo "run.sh: $1 needs a value" >&2; exit 2; }
       game_args+=("$1" "$2")
       shift
       ;;
@@ -71,7 +81,7 @@ while [[ $# -gt 0 ]]; do
         sh "$root/packaging/quarnel.sh" --help 2>/dev/null | tail -n 1 || true
       exit 0
       ;;
-    *) echo "run.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+    *) echo "run.sh: unknown argument '$(shown "$1")'" >&2; usage >&2; exit 2 ;;
   esac
   shift
 done

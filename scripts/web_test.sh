@@ -16,19 +16,7 @@ bash scripts/web.sh --build >"$scratch/build.log" 2>&1 || {
   echo "web_test: the browser build failed" >&2
   exit 1
 }
-if ! command -v npm >/dev/null 2>&1; then
-  find_root_runner || { echo "web_test: npm is missing and neither root nor sudo to install it" >&2; exit 1; }
-  apt_install npm || exit 1
-fi
-# Outside CI npm keeps its cache in the scratch folder, not in the home.
-cache=$scratch/npm-cache
-[[ ${CI:-} == true ]] && cache=${npm_config_cache:-$HOME/.npm}
-# Installed again only when the lock file has changed since.
-stamp=tests/web/node_modules/.installed-lock.json
-if ! cmp -s tests/web/package-lock.json "$stamp" 2>/dev/null; then
-  (cd tests/web && npm_config_cache=$cache npm ci --no-audit --no-fund --loglevel=error) || exit 1
-  cp tests/web/package-lock.json "$stamp"
-fi
+install_web_harness "$scratch" || exit 1
 # The desktop's frames to compare the browser's with, drawn by the gl tier's
 # GlDesktopFrames from build/ (built here when it is missing) on a display of
 # its own unless one is given.

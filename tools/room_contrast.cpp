@@ -1,6 +1,7 @@
 // room_contrast: how well each room of a maps/ folder tells its walls from
-// its floor, as the game draws them, and where a way between walls is only
-// one cell wide.
+// its floor, as the game draws them, where a way between walls is only one
+// cell wide, and how clear the ground is in front of and beside each way out
+// (door_approach.h).
 //
 //   room_contrast MAPS_DIR TILES_PNG [LEAST]
 //
@@ -12,8 +13,9 @@
 // two blocked cells, west and east or north and south, that leads on: the
 // player fits it exactly and snags on its corners.
 //
-// Prints one line per room; exits 1 when a room's figure is below LEAST
-// (default 20) or a room has a one-cell gap.
+// Prints one line per room and one per way out; exits 1 when a room's figure
+// is below LEAST (default 20), a room has a one-cell gap or a way out has
+// less clear ground than door_approach::WANTED.
 
 #include <cmath>
 #include <cstdio>
@@ -21,11 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "door_approach.h"
 #include "room_picture.h"
 #include "world/doors.h"
 #include "world/room.h"
 
 using namespace room_picture;
+using door_approach::inside;
+using door_approach::passable;
 
 namespace {
 
@@ -75,7 +80,6 @@ float delta_e(const Lab &p, const Lab &q)
     return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
 }
 
-bool inside(int c, int r) { return c >= 0 && r >= 0 && c < ROOM_COLS && r < ROOM_ROWS; }
 bool blocked(const Room &room, int c, int r) { return room.solid[r * ROOM_COLS + c] != 0; }
 bool wall(const Room &room, int c, int r) { return blocked(room, c, r) && room.decor[r * ROOM_COLS + c] == 0; }
 
@@ -123,13 +127,6 @@ Weakest weakest_edge(const Room &room, const Image &picture)
             }
         }
     return out;
-}
-
-// Where the player may walk once the doors are open.
-bool passable(const Room &room, int c, int r)
-{
-    int n = r * ROOM_COLS + c;
-    return inside(c, r) && (room.solid[n] == 0 || room.ground[n] == DOOR_CLOSED_TILE);
 }
 
 // A place two cells square, all four passable: room for twice the player.
@@ -219,6 +216,29 @@ std::vector<int> one_cell_gaps(const Room &room)
     return gaps;
 }
 
+// A side of an opening as the line prints it: its clear cells, or why a
+// side with fewer is no snag.
+std::string beside_text(const door_approach::Beside &b)
+{
+    if (b.flush)
+        return "flush";
+    std::string out = std::to_string(b.clear);
+    return b.corner ? out + " to the corner" : out;
+}
+
+// One line per way out; false when one of them has too little clear ground.
+bool print_approaches(const Room &room)
+{
+    bool all_good = true;
+    for (const door_approach::Approach &a : door_approach::approaches(room)) {
+        printf("  %s %s at %d-%d: %d deep, clear width %d (%s before, %s after)%s\n",
+               door_approach::side_name(a.side), a.door ? "door" : "way", a.first, a.last, a.deep, a.width(),
+               beside_text(a.before).c_str(), beside_text(a.after).c_str(), a.good() ? "" : "  <- narrow approach");
+        all_good = all_good && a.good();
+    }
+    return all_good;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -240,7 +260,8 @@ int main(int argc, char **argv)
         for (int g : gaps)
             printf(" one-cell gap at %d,%d", g % ROOM_COLS, g / ROOM_COLS);
         printf("%s\n", good && gaps.empty() ? "" : "  <- too weak");
-        all_good = all_good && good && gaps.empty();
+        bool approaches_good = print_approaches(room);
+        all_good = all_good && good && gaps.empty() && approaches_good;
     }
     return all_good ? 0 : 1;
 }

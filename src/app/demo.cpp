@@ -244,6 +244,9 @@ int demo_check_outputs(void)
     if (frame_hashes_path != nullptr &&
         check_output_target("--frame-hashes", frame_hashes_path, FRAME_HASHES_HEADER, "a frame-hashes file") < 0)
         return -1;
+    if (frame_times_path != nullptr && frame_hashes_path != nullptr &&
+        check_distinct_targets("--frame-hashes", frame_hashes_path, "--frame-times", frame_times_path) < 0)
+        return -1;
     return 0;
 }
 
@@ -402,4 +405,10 @@ int demo_end(void)
     }
     printf("demo recorded: %u frames in %s\n", (unsigned)frames_done, terminal_safe(demo_path).c_str());
     return 0;
+}
+
+void demo_not_recorded(const char *why)
+{
+    if (mode == DEMO_RECORD)
+        fprintf(stderr, "%s: no demo recorded: %s\n", terminal_safe(demo_path).c_str(), why);
 }

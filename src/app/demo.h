@@ -65,6 +65,9 @@ int demo_poll_event(SDL_Event *event);
 // frame times. The process's exit code: 0, 1 when the recording or the frame
 // times cannot be written, 3 when a timed run went out of step.
 int demo_end(void);
+// When the game ends before its first frame: a recording says in one line
+// that there is nothing to keep, and why.
+void demo_not_recorded(const char *why);
 
 // Plays an already read demo (mode DEMO_PLAY or DEMO_TIMEDEMO), on its own
 // files in memory: for tests that run frames themselves.

@@ -10,6 +10,7 @@
 
 #include "app/platform.h"
 #include "core/file_read.h"
+#include "core/terminal_text.h"
 #include "objects/save_file.h"
 #include "world/room.h"
 
@@ -444,13 +445,13 @@ int read_demo(const char *path, Demo &demo)
     std::vector<unsigned char> bytes;
     int failure = read_whole_file(path, DEMO_MAX_BYTES, bytes);
     if (failure != 0) {
-        fprintf(stderr, "%s: cannot read the demo: %s\n", path,
+        fprintf(stderr, "%s: cannot read the demo: %s\n", terminal_safe(path).c_str(),
                 read_failure_text(failure, DEMO_MAX_BYTES).c_str());
         return -1;
     }
     std::string why;
     if (!decode_demo(bytes.data(), bytes.size(), demo, why)) {
-        fprintf(stderr, "%s: %s\n", path, why.c_str());
+        fprintf(stderr, "%s: %s\n", terminal_safe(path).c_str(), why.c_str());
         return -1;
     }
     return 0;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,29 +20,26 @@ static std::string play_folder(void)
     return terminal_safe(getcwd(buffer, sizeof buffer) != NULL ? buffer : ".");
 }
 
-// O_NOFOLLOW and O_NONBLOCK: a link at the lock's name is never followed
-// and a pipe there never waited on.
-static int open_lock_file(void)
+// The game writes the save and settings.txt by a rename in the folder, and
+// the rooms by one in maps/: when it may do neither, a game there changes
+// nothing and needs no lock.
+static bool nothing_writable(void)
 {
-    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = open(FOLDER_LOCK_FILE, O_RDWR | O_CREAT | flags, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = open(FOLDER_LOCK_FILE, O_RDONLY | flags);
-    return fd;
+    return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0 && faccessat(AT_FDCWD, "maps", W_OK, AT_EACCESS) != 0;
 }
 
 int lock_play_folder(void)
 {
-    int fd = open_lock_file();
-    // A folder nobody may write in: no game can change anything there.
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ENOENT))
-        return 0;
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        fprintf(stderr, "quarnel: %s in %s is not a plain file; remove it to play there\n", FOLDER_LOCK_FILE,
-                play_folder().c_str());
-        if (fd >= 0)
-            close(fd);
+    // The folder itself is locked, by a descriptor the game keeps: no file
+    // that may be removed or made unopenable during play undoes the lock,
+    // and a folder the player may only read is locked all the same.
+    int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        if (nothing_writable())
+            return 0;
+        fprintf(stderr, "quarnel: cannot lock %s (%s), so another game may be playing there\n",
+                play_folder().c_str(), strerror(error));
         return -1;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -9,6 +9,7 @@
 #include "app/platform.h"
 #include "app/shell.h"
 #include "core/session.h"
+#include "core/terminal_text.h"
 #include "version.h"
 
 int main(int argc, char *argv[])
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
         return 0;
     case OPTIONS_VERSION:
         printf("quarnel %s\n", QUARNEL_VERSION);
+        return 0;
+    case OPTIONS_ESCAPE:
+        printf("%s\n", terminal_safe(options.escape).c_str());
         return 0;
     case OPTIONS_BAD:
         fprintf(stderr, "quarnel: %s\n%s\n", problem.c_str(), USAGE_LINE);
@@ -40,8 +44,10 @@ int main(int argc, char *argv[])
     if (demo_begin() < 0)
         return 2;
     prepare_desktop(options);
-    if (start_up() < 0)
+    if (start_up() < 0) {
+        demo_not_recorded("the game did not start");
         return 1;
+    }
     start_desktop();
     return run_frames();
 }

@@ -8,7 +8,7 @@
 const char *const USAGE_LINE =
     "usage: quarnel [--scale N] [--fullscreen | --windowed] "
     "[--record FILE | --play FILE | --timedemo FILE [--frame-times CSV] [--frame-hashes FILE]] "
-    "[--version] [--help]";
+    "[--version] [--escape TEXT] [--help]";
 
 // The demo's options, each with its file; app/demo reads them itself.
 static const char *const DEMO_OPTIONS[] = {"--record", "--play", "--timedemo", "--frame-times",
@@ -31,6 +31,8 @@ void print_help(FILE *out)
             "  --frame-hashes FILE\n"
             "                     with --timedemo, the hash of every frame's picture\n"
             "  --version          show the version and quit\n"
+            "  --escape TEXT      show TEXT as the game shows a name, control characters\n"
+            "                     escaped, and quit (the launcher's lines use it)\n"
             "  --help             show this and quit\n"
             "\n"
             "In play: F9 and F10 make the picture smaller and larger, F11 switches\n"
@@ -83,6 +85,15 @@ OptionsResult parse_options(int argc, char **argv, Options &options, std::string
             return OPTIONS_HELP;
         if (strcmp(arg, "--version") == 0)
             return OPTIONS_VERSION;
+        // Any text at all, even one that looks like an option.
+        if (strcmp(arg, "--escape") == 0) {
+            if (i + 1 < argc) {
+                options.escape = argv[i + 1];
+                return OPTIONS_ESCAPE;
+            }
+            problem = "--escape needs a text";
+            return OPTIONS_BAD;
+        }
         if (strcmp(arg, "--fullscreen") == 0) {
             options.fullscreen = 1;
         } else if (strcmp(arg, "--windowed") == 0) {
@@ -96,7 +107,9 @@ OptionsResult parse_options(int argc, char **argv, Options &options, std::string
                 return OPTIONS_BAD;
             }
         } else if (is_demo_option(arg)) {
-            option_value(argc, argv, i);  // its file; a missing one is the demo's to report
+            // Its file; a missing or empty one is the demo's to report.
+            if (option_value(argc, argv, i) == NULL && i + 1 < argc && argv[i + 1][0] == '\0')
+                i++;
         } else {
             problem = std::string("unknown option '") + terminal_safe(arg) + "'";
             return OPTIONS_BAD;

@@ -7,12 +7,14 @@
 struct Options {
     int scale;       // 1 to 8; 0 when not given
     int fullscreen;  // 1 --fullscreen, 0 --windowed, -1 when not given
+    std::string escape;  // the text --escape shows
 };
 
 enum OptionsResult {
     OPTIONS_PLAY,     // start the game
     OPTIONS_HELP,     // --help: print the help, exit 0
     OPTIONS_VERSION,  // --version: print the version, exit 0
+    OPTIONS_ESCAPE,   // --escape TEXT: print TEXT as the game prints names, exit 0
     OPTIONS_BAD,      // print problem and the usage line, exit 2
 };
 

@@ -19,8 +19,12 @@ int run_frames(void)
     while (running) {
         Uint32 start = SDL_GetTicks();
         demo_frame_begin();
-        if (run_frame() < 0)
+        if (run_frame() < 0) {
+            // The failing frame is kept too: the recording plays to the same stop.
+            demo_frame_end();
+            demo_end();
             return 1;
+        }
         demo_frame_end();
         Uint32 delay = frame_delay(start, SDL_GetTicks());
         if (delay > 0 && demo_paced())

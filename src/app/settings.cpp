@@ -173,6 +173,7 @@ int save_settings(void)
     std::string text = format_settings(settings);
     switch (write_file_safely(SETTINGS_FILE, text.data(), text.size())) {
     case 0:
+    case WRITE_KEPT_IN_MEMORY:  // a played demo's game, taken over: nothing failed
         return 0;
     case WRITE_READ_ONLY:
         fprintf(stderr, "%s is read-only; not saved\n", SETTINGS_FILE);

@@ -41,9 +41,11 @@ int read_whole_file(const char *path, size_t max_bytes, std::vector<unsigned cha
         return ENOENT;
     errno = 0;
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 && errno == ENOENT && lstat(path, &st) == 0)
+        return READ_DANGLING_LINK;
     if (fd < 0)
         return errno != 0 ? errno : EIO;
-    struct stat st;
     int result = 0;
     if (fstat(fd, &st) != 0)
         result = errno;
@@ -65,6 +67,8 @@ std::string read_failure_text(int failure, size_t max_bytes)
 {
     if (failure == READ_NOT_REGULAR)
         return "not a regular file";
+    if (failure == READ_DANGLING_LINK)
+        return "a link to nothing";
     if (failure != READ_TOO_LARGE)
         return strerror(failure);
     const size_t kib = 1024, mib = kib * kib;

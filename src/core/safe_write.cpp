@@ -29,7 +29,7 @@ int write_all(int fd, const void *bytes, size_t size)
 
 // Root may write any file, but a file that nobody may write (mode 444) was
 // made read-only on purpose and is honoured as such.
-static bool may_write(const char *path, const struct stat &st)
+bool may_replace(const char *path, const struct stat &st)
 {
     if (geteuid() == 0)
         return (st.st_mode & 0222) != 0;
@@ -47,8 +47,8 @@ static int fail_removing(const char *temp)
 
 int write_file_on_disk(const char *path, const void *data, size_t size)
 {
-    char temp[512];
-    int n = snprintf(temp, sizeof temp, "%s.tmp", path);
+    char temp[MAX_TEMPORARY_PATH + 1];
+    int n = snprintf(temp, sizeof temp, "%s%s", path, TEMPORARY_SUFFIX);
     if (n < 0 || (size_t)n >= sizeof temp) {
         errno = ENAMETOOLONG;
         return WRITE_FAILED;
@@ -58,7 +58,12 @@ int write_file_on_disk(const char *path, const void *data, size_t size)
     bool replacing = stat(path, &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
         return WRITE_NOT_A_FILE;
-    if (replacing && !may_write(path, old))
+    // A link to nothing may name a disk not mounted now: it stays the
+    // player's to mend, never replaced by a file of ours.
+    struct stat link;
+    if (!replacing && lstat(path, &link) == 0)
+        return WRITE_NOT_A_FILE;
+    if (replacing && !may_replace(path, old))
         return WRITE_READ_ONLY;
 
     // A file left by a save that was killed, or a link planted to send the

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ const int WRITE_NOT_A_FILE = -3;
 // Kept in memory only: a demo's game that the player took over (see
 // core/memory_files.h). Nothing reached the disk, but nothing failed.
 const int WRITE_KEPT_IN_MEMORY = 1;
+
+// The temporary file's name is path + TEMPORARY_SUFFIX, and that name may
+// be at most MAX_TEMPORARY_PATH bytes long.
+const char TEMPORARY_SUFFIX[] = ".tmp";
+const size_t MAX_TEMPORARY_PATH = 511;
+
+// Whether the plain file at path (st its lstat) may be replaced: the player
+// may write it, and for root, who may write anything, anybody may.
+bool may_replace(const char *path, const struct stat &st);
 
 // Writes data to a fresh temporary file beside path (path + ".tmp"), syncs
 // it and renames it over path, keeping the mode of the file it replaces

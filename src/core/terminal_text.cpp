@@ -1,5 +1,14 @@
 #include "core/terminal_text.h"
 
+// The bidirectional marks, embeddings, overrides and isolates: they change
+// the order in which the terminal shows the rest of the line, so that a
+// name can pass for another.
+static bool reorders_text(unsigned long code)
+{
+    return code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
 // Length of the valid UTF-8 sequence of a printable character at text[at],
 // or 0 when the byte there must be escaped.
 static size_t printable_sequence(const std::string &text, size_t at)
@@ -19,7 +28,7 @@ static size_t printable_sequence(const std::string &text, size_t at)
     }
     const unsigned long shortest[] = {0, 0, 0x80, 0x800, 0x10000};
     bool surrogate = code >= 0xd800 && code <= 0xdfff;
-    if (code < shortest[length] || code > 0x10ffff || surrogate || code < 0xa0)
+    if (code < shortest[length] || code > 0x10ffff || surrogate || code < 0xa0 || reorders_text(code))
         return 0;
     return length;
 }

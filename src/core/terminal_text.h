@@ -8,7 +8,8 @@
 #include <vector>
 
 // text with every control byte (0-31, 127), every C1 control (U+0080 to
-// U+009F) and every byte that is not part of valid UTF-8 written as \xNN;
+// U+009F), every bidirectional control (U+202E, ...) and every byte that
+// is not part of valid UTF-8 written as \xNN, byte by byte;
 // printable ASCII and other valid UTF-8 are kept. Escaping the result again
 // changes nothing.
 std::string terminal_safe(const std::string &text);

@@ -217,6 +217,15 @@ void read_game_rect(int x, int y, int w, int h, uint8_t *rgba)
         std::swap_ranges(rgba + row * r, rgba + row * (r + 1), rgba + row * (h - 1 - r));
 }
 
+bool copy_game_rect(uint32_t texture, int x, int y, int w, int h)
+{
+    int ox = 0, oy = 0;
+    drawing_origin(ox, oy);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x + ox, target_row(y, h) + oy, w, h);
+    return drawing_offscreen;
+}
+
 // Whether the picture covers every pixel of the window.
 static bool picture_fills_window(void)
 {

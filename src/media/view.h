@@ -49,6 +49,11 @@ void scissor_game_rect(int x, int y, int w, int h);
 // Reads back a rectangle given as for scissor_game_rect, drawn this frame,
 // as RGBA rows bottom first (glReadPixels' order), wherever it was drawn.
 void read_game_rect(int x, int y, int w, int h, uint8_t *rgba);
+// Copies a rectangle given as for scissor_game_rect, drawn this frame, into
+// the first w x h texels of texture, without waiting for the drawing: true
+// when its rows landed top first (the off-screen picture), false when
+// bottom first.
+bool copy_game_rect(uint32_t texture, int x, int y, int w, int h);
 // Starts a frame: sends the drawing to where the picture is made (the
 // window, or the off-screen picture) and clears it.
 void begin_frame(void);

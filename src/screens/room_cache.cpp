@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 #include <cstring>
-#include <vector>
 
 #include "media/draw.h"
 #include "media/frame_check.h"
@@ -17,7 +16,7 @@
 #endif
 
 // A power-of-two texture, as OpenGL 1.1 wants, holding the 640 x 416 room
-// area with its bottom row in texel row 0, as read_game_rect reads it.
+// area, its rows in the order copy_game_rect gives them.
 const int CACHE_TEXTURE_W = 1024;
 const int CACHE_TEXTURE_H = 512;
 // The room area's bottom edge in the picture's GL coordinates.
@@ -34,6 +33,8 @@ struct RoomCacheKey {
 static GLuint cache_texture;
 static RoomCacheKey cached;
 static bool cache_valid;
+// Whether the copy's rows run top first (copied from the off-screen picture).
+static bool cache_top_first;
 
 static RoomCacheKey key_of(const Room &r)
 {
@@ -53,37 +54,30 @@ static bool cache_texture_ready(void)
     static int made_in_context = -1;
     if (made_in_context == gl_context_serial && cache_texture != 0)
         return true;
-    // Unsized RGBA, the one format a browser's GL takes read-back pixels in;
-    // the copy is drawn unblended, so its alpha changes no colour.
-    cache_texture = make_blank_texture(GL_RGBA, GL_RGBA, CACHE_TEXTURE_W, CACHE_TEXTURE_H);
+    // Unsized RGB: a browser's GL copies its canvas, which has no alpha, only
+    // into a texture without one; the copy is drawn unblended anyway.
+    cache_texture = make_blank_texture(GL_RGB, GL_RGB, CACHE_TEXTURE_W, CACHE_TEXTURE_H);
     made_in_context = gl_context_serial;
     cache_valid = false;
     return cache_texture != 0;
 }
 
-// The room area's pixels on their way from the window to the texture.
-static std::vector<uint8_t> room_pixels;
-
-void make_room_copy_memory(void)
-{
-    room_pixels.resize(4 * ROOM_WIDTH * ROOM_HEIGHT);
-}
-
-void make_room_copy_texture(void)
-{
-    cache_texture_ready();
-}
-
-// Read back and sent up again rather than glCopyTexSubImage2D: llvmpipe does
-// both as plain copies, while its first copy between textures builds the
-// shaders of a draw, tens of milliseconds in the first frame of play.
+// Copied on the GPU: a read-back would wait for every draw queued before it,
+// which in a browser stalls the frame for as long as the GPU is behind.
 static void copy_room_area(void)
 {
-    make_room_copy_memory();
-    read_game_rect(0, ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT, room_pixels.data());
-    glBindTexture(GL_TEXTURE_2D, cache_texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ROOM_WIDTH, ROOM_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE,
-                    room_pixels.data());
+    cache_top_first = copy_game_rect(cache_texture, 0, ROOM_AREA_BOTTOM, ROOM_WIDTH, ROOM_HEIGHT);
+}
+
+void warm_room_copy(void)
+{
+    if (!cache_texture_ready())
+        return;
+    // llvmpipe copies into a texture with a draw of its own, whose machine
+    // code is built on the first copy: made here, not in the first frame of
+    // play. What it copies is not kept.
+    copy_room_area();
+    cache_valid = false;
 }
 
 // The quads draw_room would have given: one per tile shown.
@@ -113,12 +107,14 @@ static void draw_copy(const Room &r)
 {
     float x0 = (float)(r.x * ROOM_WIDTH), y0 = (float)(r.y * ROOM_HEIGHT);
     float s1 = (float)ROOM_WIDTH / (float)CACHE_TEXTURE_W;
-    float t1 = (float)ROOM_HEIGHT / (float)CACHE_TEXTURE_H;
+    float t = (float)ROOM_HEIGHT / (float)CACHE_TEXTURE_H;
+    // y0 is the room's top edge.
+    float t_top = cache_top_first ? 0.0f : t, t_bottom = cache_top_first ? t : 0.0f;
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, cache_texture);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
-    emit_quad_part(x0, x0 + (float)ROOM_WIDTH, y0, y0 + (float)ROOM_HEIGHT, 0.0f, s1, t1, 0.0f);
+    emit_quad_part(x0, x0 + (float)ROOM_WIDTH, y0, y0 + (float)ROOM_HEIGHT, 0.0f, s1, t_top, t_bottom);
     emit_empty_quads(room_quads(r) - 1, x0, y0);
     glEnd();
     glEnable(GL_BLEND);

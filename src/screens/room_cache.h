@@ -10,8 +10,6 @@
 // right after the frame's clear, before anything else is drawn over the
 // room area, with the room's own translation in the modelview.
 void draw_room_cached(const Room &r);
-// Make the copy's memory and its texture ahead of the first frame of play,
-// whose time they would otherwise take (the system's first touch of a new
-// page is slow).
-void make_room_copy_memory(void);
-void make_room_copy_texture(void);
+// Makes the copy's texture and copies into it once, ahead of the first frame
+// of play, whose time the first copy's one-time work would otherwise take.
+void warm_room_copy(void);

@@ -48,7 +48,7 @@ static void warm_bar_and_slot(void)
 
 static void (*const KINDS[])(void) = {
     warm_room, warm_sprite, warm_flame, warm_text, draw_health_bar, warm_bar_and_slot,
-    make_room_copy_memory, make_room_copy_texture,
+    warm_room_copy,
 };
 const int KIND_COUNT = (int)(sizeof KINDS / sizeof KINDS[0]);
 

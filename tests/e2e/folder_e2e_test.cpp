@@ -101,8 +101,18 @@ TEST_F(E2eFolder, RecordAndFrameTimesRefuseWhatIsNotTheirsWithOneLine)
     ASSERT_EQ(mkfifo(path("pipe.csv").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo(path("blocked.demo.tmp").c_str(), 0644), 0);
 
+    write_file("kept.demo", std::string(DEMO_MAGIC) + "a demo kept read-only");
+    ASSERT_EQ(chmod(path("kept.demo").c_str(), 0444), 0);
+    std::string dots;  // a path longer than the writer takes, in a folder that is there
+    while (dots.size() < 520)
+        dots += "./";
+    const std::string long_name(250, 'n');  // its temporary name is too long for the folder
+
     struct Case {
-        const char *option, *target, *why;
+        const char *option;
+        std::string target;
+        const char *why;
+        const char *frame_times = nullptr;  // given before, with --frame-hashes
     } cases[] = {
         {"--record", "objects.bin", "it is the game's objects.bin"},
         {"--record", "here/settings.txt", "it is the game's settings.txt"},  // the folder by another name
@@ -113,16 +123,24 @@ TEST_F(E2eFolder, RecordAndFrameTimesRefuseWhatIsNotTheirsWithOneLine)
         {"--record", "pipe.demo", "it is a named pipe, not a demo"},
         {"--record", "maps", "it is a folder, not a demo"},
         {"--record", "blocked.demo", "blocked.demo.tmp is a named pipe in the way"},
+        {"--record", "kept.demo", "it is read-only"},
+        {"--record", "objects.bin.tmp", "it is the game's objects.bin.tmp"},  // the next save's own name
+        {"--record", "here/settings.txt.tmp", "it is the game's settings.txt.tmp"},
+        {"--record", dots + "game.demo", "its path is too long (at most 507 bytes)"},
+        {"--record", long_name + ".demo", "its name is too long (at most 251 bytes)"},
         {"--frame-times", "objects.bin", "it is the game's objects.bin"},
         {"--frame-times", "maps/times.csv", "it is in the game's maps/ folder"},
         {"--frame-times", "notes.csv", "it exists and is not a frame-times file"},
         {"--frame-times", "pipe.csv", "it is a named pipe, not a frame-times file"},
+        {"--frame-hashes", "here/out.csv", "--frame-times names the same file", "out.csv"},
     };
     std::vector<std::string> before = listing(dir);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.target);
         if (std::string(c.option) == "--record")
             launch({c.option, c.target});
+        else if (c.frame_times != nullptr)
+            launch({"--timedemo", "old.demo", "--frame-times", c.frame_times, c.option, c.target});
         else
             launch({"--timedemo", "old.demo", c.option, c.target});
         ASSERT_EQ(wait_for_exit(), 2);
@@ -171,6 +189,38 @@ TEST_F(E2eFolder, RecordingAndFrameTimesReplaceTheirOwnKindAndNeverFollowALink)
     EXPECT_EQ(kind_of(path("times.csv")), (mode_t)S_IFREG);
     EXPECT_FALSE(exists("times.csv.tmp"));
     EXPECT_EQ(read_file("../outside.txt"), "not the game's");
+}
+
+// Whatever ends a recorded game, its recording is written or one line says
+// why not. A game that stops on an error keeps its frames up to the stop,
+// and its replay stops there the same way.
+TEST_F(E2eFolder, ARecordingIsKeptWhateverEndsTheGame)
+{
+    remove_file("maps/room0_0.bin");
+    launch({"--record", "game.demo"});
+    ASSERT_TRUE(wait_for_window());
+    tap("Left");  // "new game", whose first room is missing
+    pause_ms(500);
+    tap("Return");
+    ASSERT_EQ(wait_for_exit(), 1);
+    EXPECT_EQ(stderr_text(), "Failed to load map: maps/room0_0.bin\n");
+    EXPECT_NE(stdout_text().find("\ndemo recorded: "), std::string::npos) << stdout_text();
+    Demo demo;
+    ASSERT_EQ(read_demo(path("game.demo").c_str(), demo), 0);
+    EXPECT_GT(demo.frames(), 0u);
+
+    launch({"--timedemo", "game.demo"});
+    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_EQ(stderr_text(), "Failed to load map: maps/room0_0.bin\n");
+    EXPECT_EQ(stdout_text().find("demo desync"), std::string::npos) << stdout_text();
+
+    // A game that never started has nothing to keep, and says so.
+    remove_file("res/spark.png");
+    launch({"--record", "second.demo"});
+    EXPECT_EQ(wait_for_exit(), 1);
+    std::string err = stderr_text();
+    EXPECT_EQ(err.substr(err.find('\n') + 1), "second.demo: no demo recorded: the game did not start\n") << err;
+    EXPECT_FALSE(exists("second.demo"));
 }
 
 // A pipe as settings.txt is neither waited on nor replaced: the game starts

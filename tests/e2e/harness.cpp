@@ -5,12 +5,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -598,16 +602,55 @@ const std::string START_LINES = LINES_BEFORE_TEXTURES +
                                 "Loaded textures\n"
                                 "Loaded music\n";
 
-std::string display_without_a_server()
+// Whether something accepts connections on the socket an X server of this
+// number listens on: the file in /tmp/.X11-unix or its abstract twin.
+static bool x_socket_answers(int number)
 {
-    for (int n = 900; n < 1000; n++) {
-        struct stat st;
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (stat(socket.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0)
-            return ":" + std::to_string(n);
+    std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (bool abstract : {false, true}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        size_t offset = abstract ? 1 : 0;  // an abstract name starts with a 0 byte
+        memcpy(address.sun_path + offset, path.data(), path.size());
+        socklen_t size = (socklen_t)(offsetof(sockaddr_un, sun_path) + offset + path.size() +
+                                     (abstract ? 0 : 1));
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        bool answers = fd >= 0 && connect(fd, (const sockaddr *)&address, size) == 0;
+        if (fd >= 0)
+            close(fd);
+        if (answers)
+            return true;
     }
-    return ":999";
+    return false;
+}
+
+DisplayWithoutAServer::DisplayWithoutAServer()
+{
+    // High numbers, away from the ones servers usually take first.
+    for (int number = 900; number < 1000 && name_.empty(); number++) {
+        std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        if (fd < 0)
+            continue;
+        // An X server finds this process's id here and leaves the number alone.
+        char pid_line[16];
+        int length = snprintf(pid_line, sizeof pid_line, "%10d\n", (int)getpid());
+        bool written = write(fd, pid_line, (size_t)length) == length;
+        close(fd);
+        if (written && !x_socket_answers(number)) {
+            name_ = ":" + std::to_string(number);
+            lock_ = lock;
+        } else {
+            unlink(lock.c_str());
+        }
+    }
+    EXPECT_NE(name_, "") << "no display number from 900 to 999 could be held";
+}
+
+DisplayWithoutAServer::~DisplayWithoutAServer()
+{
+    if (!lock_.empty())
+        unlink(lock_.c_str());
 }
 
 Room walled_room(void)

@@ -119,8 +119,21 @@ private:
 extern const std::string START_LINES;
 extern const std::string LINES_BEFORE_TEXTURES;
 
-// A display name (":N") with no X server behind it.
-std::string display_without_a_server();
+// A display name (":N") with no X server behind it, held so for this value's
+// life: it holds the number's lock file, as an X server does, so no server
+// (another test's Xvfb included) can start on it meanwhile.
+class DisplayWithoutAServer {
+public:
+    DisplayWithoutAServer();
+    ~DisplayWithoutAServer();
+    DisplayWithoutAServer(const DisplayWithoutAServer &) = delete;
+    DisplayWithoutAServer &operator=(const DisplayWithoutAServer &) = delete;
+    const std::string &name() const { return name_; }
+
+private:
+    std::string name_;  // ":N", or "" when no number could be held
+    std::string lock_;
+};
 
 // Tiles of the rooms the tests write: stone flags inside, grey brick round.
 const uint8_t ROOM_FLOOR_TILE = 2;

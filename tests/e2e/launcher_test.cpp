@@ -45,8 +45,11 @@ public:
         write_file("share/maps/room1_0.bin", "room 1 0");
         // The game takes the folder's lock as it starts: the launcher must
         // have let go of it by then.
-        write_file("stand-in", "#!/bin/sh\npwd > \"$STAND_IN_LOG\"\n"
-                               "flock -n .quarnel.lock true || echo 'the launcher kept the lock' >&2\n");
+        // The launcher's lines show names through the game's --escape.
+        write_file("stand-in", "#!/bin/sh\n"
+                               "case $1 in --escape) exec " + shell_quoted(QUARNEL_BINARY) + " \"$@\";; esac\n"
+                               "pwd > \"$STAND_IN_LOG\"\n"
+                               "flock -n . true || echo 'the launcher kept the lock' >&2\n");
         chmod(path("stand-in").c_str(), 0755);
     }
 
@@ -174,7 +177,7 @@ TEST_F(E2eLauncher, AGamePlayingInTheFolderStopsTheLauncherBeforeItChangesAnythi
     ASSERT_EQ(first.code, 0) << first.err;
     std::string play = play_dir();
     write_file("home/.local/share/quarnel/res/a.png", "the player's own");
-    int game = open((play + "/.quarnel.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    int game = open(play.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(game, 0);
     ASSERT_EQ(flock(game, LOCK_EX | LOCK_NB), 0);
 
@@ -244,7 +247,8 @@ TEST_F(E2eLauncher, LinksToNothingAndFoldersInTheWayAreReplacedOrNamed)
 TEST_F(E2eLauncher, EachFailureIsToldOnceAndTheGameNotStarted)
 {
     write_file("a-file", "");
-    std::string nowhere = display_without_a_server();
+    DisplayWithoutAServer held;
+    const std::string &nowhere = held.name();
     struct Case {
         const char *what;
         std::vector<std::string> vars;
@@ -274,6 +278,43 @@ TEST_F(E2eLauncher, EachFailureIsToldOnceAndTheGameNotStarted)
             EXPECT_EQ(run.err.rfind(c.line, 0), 0u) << run.err;
         else
             EXPECT_EQ(run.err, c.line + "\n");
+    }
+}
+
+// A folder's name is a folder there, however it looks: "-" and "-x" are
+// folders where the launcher started, never the previous folder or an
+// option; an empty --dir is refused rather than read as the default; and
+// a name with control characters is made and played in, and shown escaped.
+TEST_F(E2eLauncher, FolderNamesAreFoldersAndAreShownEscaped)
+{
+    const std::string odd = "odd\x1b]0;x\x07\xe2\x80\xae";
+    const std::string odd_shown = "odd\\x1b]0;x\\x07\\xe2\\x80\\xae";
+    ASSERT_EQ(symlink("nowhere\x1b[2J", path("gone" + odd).c_str()), 0);
+    const std::string game_folder = "QUARNEL_BUILD_DIR=" + std::string(QUARNEL_BINARY).substr(
+                                                               0, std::string(QUARNEL_BINARY).rfind('/'));
+    struct Case {
+        const char *what;
+        std::vector<std::string> vars, command;
+        int code;
+        std::string started_in, err;  // err: its first line
+    } cases[] = {
+        {"-", {"QUARNEL_DIR=-"}, {}, 0, path("-"), ""},
+        {"-x", {"QUARNEL_DIR=-x"}, {}, 0, path("-x"), ""},
+        {"empty, to the launcher: the default", {"QUARNEL_DIR="}, {}, 0, play_dir(), ""},
+        {"empty, to run.sh", {}, {"bash", "scripts/run.sh", "--dir", ""}, 2, "",
+         "run.sh: --dir needs a folder, not an empty name"},
+        {"with control characters", {"QUARNEL_DIR=" + odd}, {}, 0, path(odd), ""},
+        {"a link to nothing, with control characters", {"QUARNEL_DIR=gone" + odd}, {}, 1, "",
+         "quarnel: " + path("gone" + odd_shown) + " is a link to nowhere\\x1b[2J, which is not there; left as it is"},
+        {"an argument of run.sh with control characters", {game_folder}, {"bash", "scripts/run.sh", odd}, 2, "",
+         "run.sh: unknown argument '" + odd_shown + "'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LauncherRun run = c.command.empty() ? launch_with(c.vars) : launch_with(c.vars, c.command);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(run.started_in, c.started_in);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
     }
 }
 

@@ -177,7 +177,8 @@ TerminalRun run_in_a_terminal(const std::string &dir, const char *display)
 // ours and exit code 1, and the terminal sees nothing else.
 TEST_F(E2eStartup, NoUsableDisplayGivesOneLineAndLeavesTheTerminalAlone)
 {
-    std::string nowhere = display_without_a_server();
+    DisplayWithoutAServer held;
+    const std::string &nowhere = held.name();
     struct Case {
         const char *what;
         const char *display;

@@ -22,11 +22,6 @@ const uint32_t COMPARED_FRAMES[] = {900, 4000};
 
 class GlDesktopFrames : public GlTest {
 protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        reset_game_globals();
-    }
     void TearDown() override
     {
         demo_stop();
@@ -72,11 +67,15 @@ TEST_F(GlDesktopFrames, WinningDemoPlayScreens)
     for (uint32_t wanted : COMPARED_FRAMES) {
         ASSERT_LE(wanted, demo.frames());
         while (++frame < wanted) {
+            demo_frame_begin();
             ASSERT_EQ(run_frame_unseen(), 0);
             demo_frame_end();
         }
+        demo_frame_begin();
         ASSERT_EQ(run_frame(), 0);
         demo_frame_end();
+        // A frame of a replay out of step is not the frame the browser must show.
+        ASSERT_EQ(demo_desync_frame(), 0u) << "the replay went out of step by frame " << wanted;
         Picture picture = read_frame();
         EXPECT_EQ(screen_mode, MODE_PLAY) << "frame " << wanted;
         EXPECT_GT(lit_pixels(picture), WINDOW_W * WINDOW_H / 2) << "frame " << wanted;

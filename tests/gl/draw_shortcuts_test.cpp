@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        reset_game_globals();
         player.x = 300.0f;
         player.y = 200.0f;
         player.w = 32.0f;

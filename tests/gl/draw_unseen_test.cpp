@@ -14,14 +14,7 @@
 
 namespace {
 
-class GlDrawUnseen : public GlTest {
-protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        reset_game_globals();
-    }
-};
+using GlDrawUnseen = GlTest;
 
 // Things in the player's room (0, 0) and in the room east of it, walking
 // and standing, the fence and boss 4 with its lightning.

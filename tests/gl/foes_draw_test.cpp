@@ -15,14 +15,7 @@
 
 namespace {
 
-class GlFoesDraw : public GlTest {
-protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        reset_game_globals();
-    }
-};
+using GlFoesDraw = GlTest;
 
 const Rgba RED = {255, 0, 0, 255};
 const Rgba DARK_RED = {102, 0, 0, 255};

@@ -30,11 +30,6 @@ const uint32_t COMPARE_EVERY = 10;
 
 class GlFrameHashes : public GlTest {
 protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        reset_game_globals();
-    }
     void TearDown() override
     {
         demo_stop();

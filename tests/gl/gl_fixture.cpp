@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "media/textures.h"
 #include "media/video.h"
+#include "sim/sim_fixture.h"
 
 void PrintTo(const Rgba &c, std::ostream *os)
 {
@@ -127,8 +128,7 @@ static std::string open_game_window()
         return "DISPLAY is not set: gl tests need an X server "
                "(bash scripts/test.sh starts its own Xvfb)";
     // Pictures are found relative to the working directory, as in the game.
-    if (chdir(QUARNEL_SOURCE_DIR) != 0)
-        return std::string("cannot chdir to ") + QUARNEL_SOURCE_DIR;
+    WorkingFolder repository(QUARNEL_SOURCE_DIR);
     // Mesa writes its shader cache from a thread of its own, which may still
     // run when LeakSanitizer stops the process at exit; the sanitizer then
     // crashes instead of checking. The software renderer gains little from
@@ -152,6 +152,7 @@ void GlTest::SetUp()
         gl_failure = open_game_window();
     }
     ASSERT_EQ(gl_failure, "") << "cannot open the game's window";
+    reset_game_globals();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_SCISSOR_TEST);
@@ -178,13 +179,10 @@ void GlTest::remake_window()
 {
     keep_libraries_loaded();
     // The new context loads the pictures again, from the repository's res/.
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(QUARNEL_SOURCE_DIR), 0);
+    WorkingFolder repository(QUARNEL_SOURCE_DIR);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     EXPECT_EQ(init_video(), 0);
-    EXPECT_EQ(chdir(here), 0);
 }
 
 int GlTest::window_depth_bits()

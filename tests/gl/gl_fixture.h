@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/sim_fixture.h"
+
 struct Rgba {
     uint8_t r, g, b, a;
     bool operator==(const Rgba &o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
@@ -57,11 +59,15 @@ bool load_picture(const std::string &path, Picture &picture, std::string *error 
 uint32_t make_texture(int w, int h, const std::vector<Rgba> &texels);
 uint32_t solid_texture(Rgba c);
 
+// Each test runs in the repository's folder (its res/ and maps/), whatever
+// folder the tests were started from; a fixture's ScratchDir member moves it
+// elsewhere for the test, and the folder before comes back after.
 class GlTest : public ::testing::Test {
 protected:
     // Opens the window and loads the textures on the first call in this
-    // process; then clears the frame and puts back the start-up GL state that
-    // draw calls may change (modelview identity, no scissor).
+    // process; then puts every game global back to start-up, clears the
+    // frame and puts back the start-up GL state that draw calls may change
+    // (modelview identity, no scissor).
     void SetUp() override;
 
     // Clears the back buffer to the start-up clear colour (black).
@@ -81,4 +87,7 @@ protected:
 
     static const int WINDOW_W = 640;
     static const int WINDOW_H = 480;
+
+private:
+    WorkingFolder repository_{QUARNEL_SOURCE_DIR};
 };

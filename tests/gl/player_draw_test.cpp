@@ -42,7 +42,6 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        reset_game_globals();
         saved_[0] = tex_player;
         saved_[1] = tex_nullify;
         saved_[2] = tex_fire;

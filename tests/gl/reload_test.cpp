@@ -53,8 +53,8 @@ class GlReload : public GlTest {
 protected:
     void TearDown() override
     {
-        // The next tests draw with the repository's own pictures.
-        ASSERT_EQ(chdir(QUARNEL_SOURCE_DIR), 0);
+        // The next tests draw with the repository's own pictures: a test's
+        // ScratchDir has handed the repository's folder back by now.
         ASSERT_EQ(load_textures(), 0);
     }
 };

@@ -50,11 +50,6 @@ struct Scene {
 
 class GlScaledFrame : public GlTest {
 protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        reset_game_globals();
-    }
     void TearDown() override
     {
         window_scale = 1;

@@ -104,7 +104,6 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        reset_game_globals();
         for (size_t i = 0; i < slots_.size(); i++)
             saved_[i] = *slots_[i];
         // Everything invisible unless a test gives it a colour.

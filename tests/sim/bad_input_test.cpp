@@ -319,6 +319,9 @@ TEST_F(BadSaveTest, UnusableSavesEndTheProgramAndAreLeftAlone)
         // no one can read.
         {"a symbolic link to itself", [] { ASSERT_EQ(symlink(SAVE_FILE_NAME, SAVE_FILE_NAME), 0); },
          strerror(ELOOP)},
+        // Perhaps a save on a disk not mounted now: no new game in its place.
+        {"a symbolic link to nothing",
+         [] { ASSERT_EQ(symlink("/nonexistent/objects.bin", SAVE_FILE_NAME), 0); }, "a link to nothing"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -458,6 +461,8 @@ TEST_F(BadRoomTest, RoomFileThatCannotBeReadIsPlayedEmptyAndNeverWritten)
         {"a folder", [](const char *n) { return mkdir(n, 0755); }, false},
         {"a link to a device", [](const char *n) { return symlink("/dev/null", n); }, false},
         {"a link to itself", [](const char *n) { return symlink("room0_0.bin", n); }, false},
+        // Perhaps a disk not mounted now: the room is not missing.
+        {"a link to nothing", [](const char *n) { return symlink("/nonexistent/room0_0.bin", n); }, false},
         // Root reads any file: a user who is not root plays this one.
         {"a room of mode 000",
          [&](const char *n) {

@@ -221,6 +221,8 @@ TEST_F(DemoFiles, ReadDemoNamesTheFileInOneLineAndCapsTheSize)
         {"huge.demo", -1, "huge.demo: cannot read the demo: larger than 64 MiB\n"},
         {"missing.demo", -1, "missing.demo: cannot read the demo: No such file or directory\n"},
         {"maps", -1, "maps: cannot read the demo: not a regular file\n"},
+        {"\x1b]0;x\x07\xe2\x80\xae.demo", -1,
+         "\\x1b]0;x\\x07\\xe2\\x80\\xae.demo: cannot read the demo: No such file or directory\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -250,7 +252,6 @@ TEST_F(DemoFiles, ARecordingStartsFromTheRoomsAndTheSaveTheGameReads)
     write_file("maps/notes.txt", "x");
     write_file("maps/room0_0.bin.tmp", "x");
     write_file("maps/room00_0.bin", "x");
-    ASSERT_EQ(symlink("nowhere", "maps/room5_5.bin"), 0);  // the game finds no room there either
     write_file("objects.bin", "save");
     std::vector<DemoFile> files;
     std::string why;
@@ -270,6 +271,8 @@ TEST_F(DemoFiles, ARecordingStartsFromTheRoomsAndTheSaveTheGameReads)
     } cases[] = {
         {"a folder as a room", [] { mkdir("maps/room1_0.bin", 0755); }, [] { rmdir("maps/room1_0.bin"); },
          "maps/room1_0.bin: not a regular file"},
+        {"a link to nothing as a room", [] { symlink("nowhere", "maps/room5_5.bin"); },
+         [] { unlink("maps/room5_5.bin"); }, "maps/room5_5.bin: a link to nothing"},
         {"a pipe as the save", [] { unlink("objects.bin"), mkfifo("objects.bin", 0644); },
          [] { unlink("objects.bin"); }, "objects.bin: not a regular file"},
         {"a room the game would not read", [] { write_file("maps/room1_0.bin", std::string(MAX_ROOM_FILE_BYTES + 1, 0)); },

@@ -167,8 +167,8 @@ TEST_F(DemoSession, SavesThatFailedInTheRecordingFailAgainInItsReplay)
 }
 
 // Escape takes the game over from a demo that plays: it goes on in memory,
-// F6 says "not saved  demo" instead of "game saved", and the folder (here
-// one with nothing in it) stays as it was.
+// F6 says "not saved  demo" instead of "game saved", M mutes without a
+// complaint, and the folder (here one with nothing in it) stays as it was.
 TEST_F(DemoSession, AfterEscapeTakesOverTheGameIsSavedInMemoryAndSaysSo)
 {
     ScratchDir recorded_in;
@@ -189,9 +189,13 @@ TEST_F(DemoSession, AfterEscapeTakesOverTheGameIsSavedInMemoryAndSaysSo)
     ASSERT_EQ(demo_mode(), DEMO_OFF);
     EXPECT_EQ(screen_mode, MODE_PLAY) << "the Escape that took over did not also leave play";
     tap(SDLK_F6);
+    EXPECT_STREQ(message_text, "not saved  demo");
+    // A setting kept in memory is no failure either.
+    testing::internal::CaptureStderr();
+    tap(SDLK_m);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("demo stopped at frame "), std::string::npos) << out;
-    EXPECT_STREQ(message_text, "not saved  demo");
     ASSERT_NE(file_in_memory(SAVE_FILE_NAME), nullptr);
     EXPECT_EQ(file_in_memory(SAVE_FILE_NAME)->size(), objects.size() * OBJECT_RECORD_SIZE);
     EXPECT_TRUE(folder_contents(".").empty());

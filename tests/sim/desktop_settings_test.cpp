@@ -229,6 +229,9 @@ TEST(Options, CommandLines)
         {{"--record", "--scale", "2"}, OPTIONS_PLAY, 2, -1},
         {{"--play", "--fullscreen"}, OPTIONS_PLAY, 0, 1},
         {{"--play", "--help"}, OPTIONS_HELP, 0, -1},
+        {{"--play", "", "--windowed"}, OPTIONS_PLAY, 0, 0},
+        {{"--escape", "--scale"}, OPTIONS_ESCAPE, 0, -1},
+        {{"--escape"}, OPTIONS_BAD, 0, -1},
         {{"play"}, OPTIONS_BAD, 0, -1},
     };
     for (const Case &c : cases) {

@@ -391,6 +391,7 @@ struct BotMemory {
     int salvo_end_frame = -100000;
     int oil_frames = 0;               // frames of oil thrown in the current round
     float spark_reach = 306.0f;       // how far from the muzzle a spark still flies
+    int boss_gone_looks = 0;          // looks in a row without the boss or what it dropped
     // Cells the room marks as out of the wanderer's reach; when empty, the
     // places it cannot reach are worked out from the walls.
     std::vector<char> shelter_cells;
@@ -1308,8 +1309,15 @@ HeldKeys HumanBot::decide(const Sight &s)
                     o = fight_storm(*m, s, slot, 176.0f);
                 else
                     o = fight_wanderer(*m, s, slot);
-            } else if (!fetch_book(*m, s, o) && !fetch_potion(*m, s, o)) {
+            } else if (fetch_book(*m, s, o) || fetch_potion(*m, s, o)) {
+                m->boss_gone_looks = 0;
+            } else if (++m->boss_gone_looks < 2) {
+                // It drops its book a frame after it falls: a person sees it
+                // go and looks again before walking on.
+                m->doing = "watching it fall";
+            } else {
                 m->step++;
+                m->boss_gone_looks = 0;
                 m->doing = "boss beaten";
             }
             break;

@@ -249,4 +249,18 @@ TEST_F(SafeSaveTest, FilesThePlayerMayNotWriteAreLeftAloneWithOneLine)
     expect_old_files();
 }
 
+// Saves that have become links to nothing (a disk not mounted now) are the
+// player's to mend: F6 fails with its usual lines and leaves both links.
+TEST_F(SafeSaveTest, ALinkToNothingIsNeverReplaced)
+{
+    for (const char *file : {SAVE_FILE_NAME, ROOM_FILE}) {
+        ASSERT_EQ(unlink(file), 0);
+        ASSERT_EQ(symlink("/nonexistent/disk", file), 0);
+    }
+    EXPECT_EQ(press_f6(), BOTH_FAILED);
+    EXPECT_STREQ(message_text, "save failed  not a file");
+    EXPECT_TRUE(S_ISLNK(mode_of(SAVE_FILE_NAME)));
+    EXPECT_TRUE(S_ISLNK(mode_of(ROOM_FILE)));
+}
+
 }  // namespace

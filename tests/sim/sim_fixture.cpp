@@ -63,26 +63,37 @@ void place_boss(Boss &b, float x, float y, float health)
     b.shown_health = health;
 }
 
-ScratchDir::ScratchDir(bool with_maps)
+WorkingFolder::WorkingFolder(const std::string &path)
 {
     char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) != NULL)
-        old_cwd_ = cwd;
+    if (getcwd(cwd, sizeof cwd) == NULL || chdir(path.c_str()) != 0)
+        abort();
+    before_ = cwd;
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    if (chdir(before_.c_str()) != 0)
+        abort();
+}
+
+std::string ScratchDir::make_scratch_folder(void)
+{
     char tmpl[] = "/tmp/quarnel-sim-XXXXXX";
     char *made = mkdtemp(tmpl);
     if (made == NULL)
         abort();
-    path_ = made;
-    if (chdir(path_.c_str()) != 0)
-        abort();
+    return made;
+}
+
+ScratchDir::ScratchDir(bool with_maps) : path_(make_scratch_folder()), inside_(path_)
+{
     if (with_maps)
         mkdir("maps", 0755);
 }
 
 ScratchDir::~ScratchDir()
 {
-    if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0)
-        abort();
     std::string cmd = "rm -rf '" + path_ + "'";
     if (system(cmd.c_str()) != 0)
         fprintf(stderr, "could not remove %s\n", path_.c_str());

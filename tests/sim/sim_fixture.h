@@ -22,6 +22,19 @@ void place_player(float x, float y);
 Enemy make_enemy(float x, float y, float health = 1.0f);
 void place_boss(Boss &b, float x, float y, float health = 1.0f);
 
+// A folder made the working directory for this value's life; the one
+// before comes back at its end, so that nested values unwind in order.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string &path);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder &) = delete;
+    WorkingFolder &operator=(const WorkingFolder &) = delete;
+
+private:
+    std::string before_;
+};
+
 // A fresh empty directory made the working directory for the test's life.
 // It holds an empty maps/ unless told otherwise; the previous working
 // directory comes back at the end.
@@ -34,8 +47,9 @@ public:
     void copy_repo_folder(const char *name) const;
 
 private:
+    static std::string make_scratch_folder(void);
     std::string path_;
-    std::string old_cwd_;
+    WorkingFolder inside_;
 };
 
 std::string read_file(const std::string &path);

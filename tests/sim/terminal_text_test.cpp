@@ -1,5 +1,6 @@
 // Text from files on the terminal: control bytes escaped, complaints about
-// one file capped.
+// one file capped. The launcher's lines go through the same function
+// (quarnel --escape).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +24,11 @@ TEST(TerminalText, ControlBytesAreEscapedAndPrintableTextKept)
         {"\x7f", "\\x7f"},
         {"Gr\xc3\xb6\xc3\x9f" "e \xe2\x80\xa6 \xf0\x9f\x8e\xae", "Gr\xc3\xb6\xc3\x9f" "e \xe2\x80\xa6 \xf0\x9f\x8e\xae"},
         {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},                 // C1 control sequence introducer
+        {"\xc2\x80\xc2\x9f", "\\xc2\\x80\\xc2\\x9f"},               // the first and last C1
         {"\xc2\xa0", "\xc2\xa0"},                             // the first character past C1
+        {"cod\xe2\x80\xae" "fdp.exe", "cod\\xe2\\x80\\xae" "fdp.exe"},  // U+202E turns the rest round
+        {"\xe2\x81\xa6x\xe2\x81\xa9 \xe2\x80\x8f", "\\xe2\\x81\\xa6x\\xe2\\x81\\xa9 \\xe2\\x80\\x8f"},  // isolate, mark
+        {"\xe2\x80\x94", "\xe2\x80\x94"},                     // a dash beside them stays
         {"\xff\xfe", "\\xff\\xfe"},                           // never UTF-8
         {"\xc3", "\\xc3"},                                    // cut short
         {"\xc0\xaf", "\\xc0\\xaf"},                           // overlong '/'

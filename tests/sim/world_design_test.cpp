@@ -1,9 +1,11 @@
 // The shipped rooms held to what they are built for: a new game left
-// alone, the storehouse's whole pack, the wanderer's fight.
+// alone, the great hall's way in, the storehouse's whole pack, the
+// wanderer's fight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/books.h"
@@ -44,6 +46,33 @@ TEST_F(WorldDesignTest, ANewGameLeftAloneForTenSecondsIsStillAlive)
     EXPECT_EQ(screen_mode, MODE_PLAY);
     EXPECT_GT(player.health, 0.0f);
     printf("[world] after ten seconds without a key: health %.2f\n", player.health);
+}
+
+// Someone who walks into the great hall, looks about for a few seconds and
+// then casts north from the doorway, as the courtyard taught, is covered:
+// those who come down the middle meanwhile press against the row of plants
+// and burn there, and none reaches the player.
+TEST_F(WorldDesignTest, TheGreatHallsDoorwayIsCovered)
+{
+    const int FIRST = 22, LAST = 51;  // the hall's records
+    const float SPOTS[][2] = {{336.0f, 370.0f}, {320.0f, 340.0f}};
+    for (const auto &spot : SPOTS) {
+        SCOPED_TRACE("standing at local " + std::to_string((int)spot[0]) + ", " + std::to_string((int)spot[1]));
+        start_new_game_in_play();
+        enter(0, -1, spot[0], spot[1]);
+        frames(4 * 60);
+        input.key_cast = true;
+        frames(26 * 60);
+        ASSERT_EQ(screen_mode, MODE_PLAY);
+        int left = 0;
+        for (const Enemy &e : enemies)
+            if (e.object_index >= FIRST && e.object_index <= LAST)
+                left++;
+        EXPECT_EQ(player.health, 1.0f);
+        EXPECT_LE(left, 20) << "the middle's enemies did not come to the fire";
+        printf("[world] the hall's doorway at %.0f, %.0f: health %.2f, %d of 30 left\n", spot[0], spot[1],
+               player.health, left);
+    }
 }
 
 // The storehouse's seventy-two stand in its east half, the easternmost
@@ -153,3 +182,5 @@ TEST_F(WorldDesignTest, TheCloisterGivesRoomToFightWhatFollowsFromTheLibrary)
     printf("[world] eight followers in the cloister: beaten in %.1f s, health never below %.2f\n",
            (float)frame / 60.0f, lowest);
 }
+
+

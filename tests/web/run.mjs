@@ -9,16 +9,13 @@ import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { CHROMIUM, CHROMIUM_ARGS, VIEWPORT } from './chromium.mjs';
 
 // FRAMES_DIR holds the desktop's title and frames of the winning demo
 // (tests/gl/desktop_frames_test.cpp writes them).
 const [site, repo, framesDir] = process.argv.slice(2);
 // Kept in step with COMPARED_FRAMES in tests/gl/desktop_frames_test.cpp.
 const DEMO_FRAMES = [900, 4000];
-const CHROMIUM = process.env.QUARNEL_CHROMIUM || '/usr/bin/chromium';
-const CHROMIUM_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run', '--autoplay-policy=no-user-gesture-required', '--window-size=1400,1100'];
 const scratch = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'quarnel-web.'));
 const served = join(scratch, 'site');
 cpSync(site, served, { recursive: true });
@@ -41,11 +38,25 @@ async function launch(profile) {
     headless: true,
     args: CHROMIUM_ARGS,
     userDataDir: profile || mkdtempSync(join(scratch, 'profile.')),
-    defaultViewport: { width: 1400, height: 1100 },
+    defaultViewport: VIEWPORT,
     protocolTimeout: 600000,
   });
   browsers.push(browser);
   return browser;
+}
+
+// Counts the page's read-backs (window.readBacks): each waits for the GPU
+// to finish everything queued before it.
+function countReadBacks() {
+  window.readBacks = 0;
+  for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!gl) continue;
+    const readPixels = gl.prototype.readPixels;
+    gl.prototype.readPixels = function () {
+      window.readBacks++;
+      return readPixels.apply(this, arguments);
+    };
+  }
 }
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
@@ -161,8 +172,17 @@ test('the title screen is the desktop\'s', async () => {
   await expectDesktopFrame(page, `${origin}/title.rgba`, 'the desktop\'s title', TITLE_ALLOWANCE);
 });
 
+test('no frame of the first rooms reads pixels back', async () => {
+  const page = await openGame(await launch(), '?timedemo=winning_run.demo', countReadBacks);
+  await start(page);
+  // Past the courtyard and into the hall: rooms entered, saved and redrawn.
+  await page.waitForFunction(() => Module._quarnel_updates() >= 1500, { timeout: 300000 });
+  const readBacks = await page.evaluate(() => window.readBacks);
+  if (readBacks !== 0) throw new Error(readBacks + ' read-backs');
+});
+
 test('the winning demo replays with every checkpoint, its figures on the console, its play screens the desktop\'s', async () => {
-  const page = await openGame(await launch(), '?timedemo=winning_run.demo');
+  const page = await openGame(await launch(), '?timedemo=winning_run.demo', countReadBacks);
   await start(page, `${JSON.stringify(DEMO_FRAMES)}.forEach(f => Module._quarnel_keep_frame(f))`);
   let code;
   for (const until = Date.now() + 1200000; code === undefined && Date.now() < until; await sleep(1000))
@@ -171,6 +191,9 @@ test('the winning demo replays with every checkpoint, its figures on the console
   await waitLine(page, /^timedemo: \d+ frames in /);
   await waitLine(page, /^timedemo: frame time p50 /);
   if (page.lines.some(line => /desync/.test(line))) throw new Error('out of step');
+  // Only the frames kept for the comparison below are read back.
+  const readBacks = await page.evaluate(() => window.readBacks);
+  if (readBacks !== DEMO_FRAMES.length) throw new Error(readBacks + ' read-backs in the demo');
   for (const line of page.lines.filter(l => l.startsWith('timedemo:'))) console.log('   ' + line);
   for (const frame of DEMO_FRAMES)
     await expectDesktopFrame(page, `${origin}/frame${frame}.rgba`, `the desktop's frame ${frame}`,

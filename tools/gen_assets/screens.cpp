@@ -150,6 +150,8 @@ int draw_keys(Img &im, int x, int y)
         {"arrows", "walk"},
         {"z", "cast the selected book"},
         {"1 - 5", "select a book"},
+        {"p", "pause and resume"},
+        {"o", "options, at the title"},
         {"return", "choose in the menu"},
         {"escape", "go back, or quit"},
         {"f3", "room editor on and off"},
@@ -171,7 +173,7 @@ int draw_gamepad(Img &im, int x, int y)
 {
     const std::pair<const char *, const char *> pad[] = {
         {"d-pad, stick", "walk"}, {"face button", "cast"}, {"shoulders", "change book"},
-        {"start", "choose"},      {"back", "go back"},
+        {"start, back", "choose, go back"},
     };
     for (const auto &k : pad) {
         text(im, x, y, k.first, 1, kNameRed);
@@ -183,9 +185,9 @@ int draw_gamepad(Img &im, int x, int y)
 
 int draw_notes(Img &im, int x, int y)
 {
-    const char *notes[] = {"potions heal you. books and",   "cleared rooms save the game.",
+    const char *notes[] = {"potions heal a tenth. books and", "cleared rooms save the game.",
                            "clear a room to open its doors.", "the oil book opens the east door.",
-                           "the guardians drop four books:",  "own all five to win."};
+                           "own all five books to win."};
     for (const char *l : notes) {
         text(im, x, y, l, 1, kInkBrown);
         y += kLine;
