@@ -1,6 +1,8 @@
-# What the game and the fuzz targets share: the language, the compile rules
-# and the game's code as one library on SDL 1.2 and OpenGL. Included after
-# project() by CMakeLists.txt and fuzz/CMakeLists.txt.
+# What every build of the game shares: the language and the compile rules
+# (for the desktop, the fuzz targets and the browser alike), then, for all
+# but the browser, the game's code as one library on SDL 1.2 and OpenGL.
+# Included after project() by CMakeLists.txt, fuzz/CMakeLists.txt and
+# web/CMakeLists.txt.
 
 get_filename_component(QUARNEL_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
@@ -14,6 +16,11 @@ endif()
 # The simulation must round every intermediate to single precision the same way
 # on every machine: no fused multiply-add, no fast-math.
 add_compile_options(-Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
+
+# The browser builds its one program from the sources itself.
+if(EMSCRIPTEN)
+  return()
+endif()
 
 find_package(OpenGL REQUIRED)
 find_path(SDL_INCLUDE_DIR SDL.h PATH_SUFFIXES SDL REQUIRED)

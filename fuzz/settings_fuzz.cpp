@@ -23,17 +23,20 @@ void check_ranges(const Settings &s)
 {
     if (s.scale < 0 || s.scale > MAX_SCALE)
         finding("scale out of range: " + std::to_string(s.scale));
-    const int buttons[] = {s.pad.cast, s.pad.start, s.pad.back, s.pad.prev_book, s.pad.next_book};
+    const int buttons[] = {s.pad.cast, s.pad.start, s.pad.back, s.pad.prev_book, s.pad.next_book, s.pad.options};
     for (int b : buttons)
         if (b < 0 || b > MAX_PAD_BUTTON)
             finding("pad button out of range: " + std::to_string(b));
+    if (!is_speed_step(s.play.speed))
+        finding("a game speed the game does not offer: " + std::to_string(s.play.speed));
+    if (!bindings_are_sound(s.play.keys))
+        finding("a key given to two actions, or an action without a key");
 }
 
+// Every setting is in the text the game writes.
 bool same(const Settings &a, const Settings &b)
 {
-    return a.scale == b.scale && a.fullscreen == b.fullscreen && a.mute == b.mute &&
-           a.pad.cast == b.pad.cast && a.pad.start == b.pad.start && a.pad.back == b.pad.back &&
-           a.pad.prev_book == b.pad.prev_book && a.pad.next_book == b.pad.next_book;
+    return format_settings(a) == format_settings(b);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ for arg in "$@"; do
   esac
 done
 
-bash scripts/setup.sh || { echo "bench.sh: setup failed" >&2; exit 1; }
+bash scripts/setup.sh test || { echo "bench.sh: setup failed" >&2; exit 1; }
 
 echo "== build $build (Release)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF -DQUARNEL_BENCH=ON \

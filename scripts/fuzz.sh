@@ -22,7 +22,7 @@ seconds=60
 declare -A SEEDS MAX_LEN
 target_is() { SEEDS[$1]=$2; MAX_LEN[$1]=$3; TARGETS+=("$1"); }
 TARGETS=()
-target_is objects_fuzz objects 90000   # a saved game: 337 records and a tail
+target_is objects_fuzz objects $(($(new_game_save_bytes) + 4096))  # a new game's save and a tail
 target_is room_fuzz room 12000         # a room file: 788 bytes, or more or less
 target_is demo_fuzz demo 20000         # a recorded demo
 target_is settings_fuzz settings 4096  # a settings.txt

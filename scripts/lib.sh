@@ -23,6 +23,9 @@
 #                                    tests/web/node_modules, from its lock
 #                                    file, when it changed (npm's cache in
 #                                    DIR outside CI)
+#   new_game_save_bytes              prints the size of a new game's save,
+#                                    as the sources state the record count
+#                                    and the record size
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 as_root=()
@@ -114,4 +117,15 @@ install_web_harness() {
   cmp -s "$root/tests/web/package-lock.json" "$stamp" 2>/dev/null && return 0
   (cd "$root/tests/web" && npm_config_cache=$cache npm ci --no-audit --no-fund --loglevel=error) || return 1
   cp "$root/tests/web/package-lock.json" "$stamp"
+}
+
+# DEFAULT_WORLD_RECORDS records of OBJECT_RECORD_SIZE bytes each, read from
+# where the game states them, so that a new record needs no script changed.
+new_game_save_bytes() {
+  local records size
+  records=$(sed -n 's/^const size_t DEFAULT_WORLD_RECORDS = \([0-9]*\);.*/\1/p' \
+    "$root/src/objects/default_world.cpp")
+  size=$(sed -n 's/^const int OBJECT_RECORD_SIZE = \([0-9]*\);.*/\1/p' "$root/src/core/object_record.h")
+  [[ -n $records && -n $size ]] || { echo "${0##*/}: no record count or size in src/" >&2; return 1; }
+  echo $((records * size))
 }

@@ -29,6 +29,8 @@ set -uo pipefail
 build=$(cd "${1:-$root/build}" 2>/dev/null && pwd) || { echo "package_test: no build directory ${1:-$root/build}" >&2; exit 1; }
 [[ -x $build/quarnel ]] || { echo "package_test: $build/quarnel is not built" >&2; exit 1; }
 
+save_bytes=$(new_game_save_bytes) || exit 1
+
 round_trip=0
 [[ ${CI:-} == true || ${QUARNEL_PACKAGE_INSTALL:-} == 1 ]] && round_trip=1
 
@@ -229,7 +231,7 @@ play_twice() {  # play_twice NAME BIN_DIR PREFIX
   tap Return
   wait_until 30 has_line "$scratch/run$run.out" "Loaded map" || fatal "run $run: no game started"
   tap F6
-  wait_until 20 size_is "$play/objects.bin" $((337 * 256)) || fail "F6 wrote no objects.bin of 337 x 256 bytes"
+  wait_until 20 size_is "$play/objects.bin" "$save_bytes" || fail "F6 wrote no objects.bin of $save_bytes bytes (a new game's)"
   wait_until 20 size_is "$play/maps/room0_0.bin" 788 || fail "F6 wrote no maps/room0_0.bin"
   quit
   cmp -s "$play/maps/room1_-3.bin" "$scratch/own-room.bin" || fail "the player's own room was overwritten"

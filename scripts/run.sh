@@ -86,12 +86,17 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" play
 
-# Same configuration as the test command, so the two share build/ without
-# reconfiguring; only the game itself is built here.
+# Only the game itself is built here. Where the test command's packages are
+# there, build/ is configured as the test command has it, so the two share
+# it without reconfiguring; else without the tests, benchmarks and tools,
+# whose packages playing does not need.
+with_tests=OFF
+bash "$root/scripts/setup.sh" --check test && with_tests=ON
 build=${QUARNEL_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUARNEL_TESTS=$with_tests -DQUARNEL_BENCH=$with_tests -DQUARNEL_TOOLS=$with_tests >/dev/null
 cmake --build "$build" --target quarnel -j "$(nproc)"
 binary=$build/quarnel
 

@@ -25,7 +25,9 @@ phase_done() {
   phase_start=$SECONDS
 }
 
-bash scripts/setup.sh || { echo "test.sh: setup failed" >&2; exit 1; }
+# Everything the whole command runs: the tests, the package check and the
+# browser tier.
+bash scripts/setup.sh test package web || { echo "test.sh: setup failed" >&2; exit 1; }
 phase_done "setup"
 
 # Sanitizer settings for everything the ASan build runs, including the game
@@ -47,7 +49,7 @@ build() {  # build DIR TARGET [cmake options...]
 }
 
 build_ok=1
-if build build all -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+if build build all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_TESTS=ON -DQUARNEL_BENCH=ON -DQUARNEL_TOOLS=ON; then
   phase_done "build build/"
 else
   failures+=("build of build/")
@@ -56,7 +58,8 @@ fi
 # The sanitizer build needs only the tests and the game they start. At -O0 it
 # compiles in a third of the time -O2 takes with ASan; the tests stay quick.
 asan_ok=1
-if build build-asan quarnel_tests -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_SANITIZE=ON -DQUARNEL_BENCH=OFF; then
+if build build-asan quarnel_tests -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_SANITIZE=ON -DQUARNEL_BENCH=OFF \
+  -DQUARNEL_TESTS=ON -DQUARNEL_TOOLS=ON; then
   phase_done "build build-asan/"
 else
   failures+=("build of build-asan/")

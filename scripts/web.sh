@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a browser, built with Debian's emscripten into build-web/:
 #   bash scripts/web.sh          install what is missing, build, and serve the
-#                                page on 127.0.0.1 (it prints the address)
+#                                page on 127.0.0.1 (it prints the address),
+#                                port 8023 or QUARNEL_WEB_PORT
 #   bash scripts/web.sh --zip    build, and write build-web/quarnel-web.zip:
 #                                the page's files (build-web/site/), for any
 #                                static host
@@ -18,18 +19,13 @@ case ${1:-} in
   *) echo "usage: bash scripts/web.sh [--zip | --build]" >&2; exit 2 ;;
 esac
 
-# The page's files: what a static host serves.
-PAGE_FILES=(index.html page.css page.js quarnel.js quarnel.wasm quarnel.data)
+# The page's files: what a static host serves (sw.js, the offline copy's
+# worker, is written last: it names them all).
+PAGE_FILES=(index.html page.css layout.js touch.js failures.js page.js quarnel.webmanifest
+  quarnel-16.png quarnel-32.png quarnel-48.png quarnel-64.png quarnel-128.png quarnel-256.png
+  quarnel.js quarnel.wasm quarnel.data)
 
-missing=()
-command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
-command -v node >/dev/null 2>&1 || missing+=(nodejs)
-command -v cmake >/dev/null 2>&1 || missing+=(cmake)
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "web: installing ${missing[*]}"
-  find_root_runner || { echo "web: missing ${missing[*]} and neither root nor sudo to install them" >&2; exit 1; }
-  apt_install "${missing[@]}"
-fi
+bash scripts/setup.sh web || { echo "web: setup failed" >&2; exit 1; }
 
 # Debian's emscripten finds its JavaScript tools (acorn, for optimised
 # links) among Debian's node modules.
@@ -42,6 +38,13 @@ cmake --build build-web -j 2
 rm -rf build-web/site
 mkdir -p build-web/site
 for file in "${PAGE_FILES[@]}"; do cp "build-web/$file" build-web/site/; done
+# The offline copy is named by the version and a digest of the files, so a
+# new build replaces it.
+version=$(sed -n 's/^project(quarnel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+digest=$(cd build-web/site && cat "${PAGE_FILES[@]}" | sha256sum | cut -c1-12)
+list=$(printf "'%s', " "${PAGE_FILES[@]}")
+sed -e "s|@CACHE@|quarnel-$version-$digest|" -e "s|@FILES@|${list%, }|" build-web/sw.js >build-web/site/sw.js
+PAGE_FILES+=(sw.js)
 
 case $mode in
   build) ;;

@@ -1,12 +1,14 @@
-// The page around the game: the loading bar, the click that starts it (and
-// so may start sound), the whole-scale picture, fullscreen, the browser's
-// storage as the play folder, and the lock that keeps one tab playing.
+// The page around the game: the loading bar, the click, tap or key that
+// starts it (and so may start sound), the keys the page keeps for itself or
+// leaves to the browser, fullscreen, the browser's storage as the play
+// folder, the lock that keeps one tab playing, the offline copy and the
+// lines that say what failed. Where things go is layout.js's; the touch
+// controls are touch.js's.
 'use strict';
 
 const PLAY_FOLDER = '/play';
 const SHIPPED_MAPS = '/shipped/maps';
 const DEMO_FOLDER = '/demos';
-const GAME_W = 640, GAME_H = 480;
 const LOCK_NAME = 'quarnel-play-folder';
 // Keys the browser would act on itself (scrolling, F3 find, F5 reload, F6
 // the address bar) but the game uses; F9/F10 (the scale) and F11
@@ -15,51 +17,43 @@ const BROWSER_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'P
   'Home', 'End', 'Tab', 'Backspace', 'F3', 'F5', 'F6', 'F7'];
 const PAGE_KEYS = ['F9', 'F10', 'F11'];
 
-const el = id => document.getElementById(id);
 const params = new URLSearchParams(location.search);
 const demoArgs = [];
-let scale = 0;  // 0: the largest that fits
 let storageWorks = true;
 
 function notice(text) {
   el('notice').textContent = text;
   el('notice').hidden = false;
+  applyLayout();
 }
 
 function status(text) { el('status').textContent = text; }
 
-// The largest whole scale that fits the space left for the picture.
-function fitScale() {
-  const full = document.fullscreenElement === el('stage');
-  const below = full ? 0 : el('keys').offsetHeight + el('notice').offsetHeight + 16;
-  const w = window.innerWidth, h = window.innerHeight - below;
-  return Math.max(1, Math.min(Math.floor(w / GAME_W), Math.floor(h / GAME_H)));
-}
-
-function applyScale() {
-  const fit = fitScale();
-  const s = scale > 0 ? Math.min(scale, fit) : fit;
-  const canvas = el('canvas');
-  canvas.style.setProperty('width', GAME_W * s + 'px', 'important');
-  canvas.style.setProperty('height', GAME_H * s + 'px', 'important');
-  return s;
-}
-
-function stepScale(step) {
-  const next = applyScale() + step;
-  if (next >= 1 && next <= fitScale()) scale = next;
-  applyScale();
-}
-
+// The whole page goes fullscreen, touch controls and all; on a phone or
+// tablet the picture is then held in landscape where the browser allows it.
 function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else el('stage').requestFullscreen().catch(() => {});
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+    return;
+  }
+  document.documentElement.requestFullscreen().then(() => {
+    if (layout.touchShown && screen.orientation && screen.orientation.lock)
+      return screen.orientation.lock('landscape');
+  }).catch(() => {});
+}
+
+// Combinations with Ctrl, Alt or Meta are the browser's (reload, zoom, find,
+// print...): they never reach the game, which then cannot block them.
+function browsersOwn(event) {
+  return event.ctrlKey || event.altKey || event.metaKey;
 }
 
 // Before the game's own listeners: F9-F11 are the page's, and no key the
 // game uses scrolls the page.
 window.addEventListener('keydown', event => {
-  if (PAGE_KEYS.includes(event.key)) {
+  if (browsersOwn(event)) {
+    event.stopImmediatePropagation();
+  } else if (PAGE_KEYS.includes(event.key)) {
     event.preventDefault();
     event.stopImmediatePropagation();
     if (event.key === 'F11') toggleFullscreen();
@@ -68,13 +62,21 @@ window.addEventListener('keydown', event => {
     event.preventDefault();
   }
 }, true);
+window.addEventListener('keypress', event => {
+  if (browsersOwn(event)) event.stopImmediatePropagation();
+}, true);
 window.addEventListener('keyup', event => {
   if (PAGE_KEYS.includes(event.key)) event.stopImmediatePropagation();
 }, true);
-window.addEventListener('resize', applyScale);
-document.addEventListener('fullscreenchange', applyScale);
+window.addEventListener('resize', applyLayout);
+document.addEventListener('fullscreenchange', applyLayout);
+el('fullscreen').hidden = !document.fullscreenEnabled;
 el('fullscreen').addEventListener('click', event => {
   toggleFullscreen();
+  event.currentTarget.blur();
+});
+el('fold').addEventListener('click', event => {
+  toggleKeys();
   event.currentTarget.blur();
 });
 
@@ -157,6 +159,13 @@ function loadStorage() {
   });
 }
 
+// After the first visit the page starts with no network (sw.js). Registered
+// once the game has started, so that its copying never slows the loading.
+function keepOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch(error => console.warn('No offline copy: ' + error.message));
+}
+
 // ?play=URL, ?timedemo=URL (the figures go to the console) and
 // ?record=NAME (a link to the file when the game ends).
 function fetchDemos() {
@@ -188,24 +197,43 @@ function offerRecording() {
   el('notice').hidden = false;
 }
 
-// The click or key that starts the game; browsers let sound play after it.
+// The key that started the page is the page's until it is let go: its
+// repeats, its character and its release never reach the game.
+function keepKeyFromGame(code) {
+  const keep = event => {
+    if (event.code !== code) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (event.type !== 'keyup') return;
+    for (const type of ['keydown', 'keypress', 'keyup']) window.removeEventListener(type, keep, true);
+  };
+  for (const type of ['keydown', 'keypress', 'keyup']) window.addEventListener(type, keep, true);
+}
+
+// A click or tap anywhere but on the keys line, or a key, starts the game
+// (browsers let sound play after it); the game never sees that input and
+// opens on its title.
 function waitForStart() {
   status('Ready.');
   el('progress').hidden = true;
   const button = el('start');
+  if (touchFirst()) button.textContent = 'Tap to start';
   button.hidden = false;
   button.focus({ preventScroll: true });
   const start = event => {
-    if (event.type === 'keydown' && PAGE_KEYS.includes(event.key)) return;
+    if (event.type === 'keydown' ? browsersOwn(event) : el('bar').contains(event.target)) return;
     event.preventDefault();
+    event.stopImmediatePropagation();
     window.removeEventListener('keydown', start, true);
-    button.removeEventListener('click', start);
+    window.removeEventListener('click', start, true);
+    if (event.type === 'keydown') keepKeyFromGame(event.code);
     el('cover').hidden = true;
     el('canvas').focus({ preventScroll: true });
     Module.callMain(['--windowed', '--scale', '1'].concat(demoArgs));
-    applyScale();
+    applyLayout();
+    keepOffline();
   };
-  button.addEventListener('click', start);
+  window.addEventListener('click', start, true);
   window.addEventListener('keydown', start, true);
 }
 
@@ -213,7 +241,8 @@ var Module = {
   canvas: el('canvas'),
   preRun: [whenLocked],
   print: line => console.log(line),
-  printErr: line => console.error(line),
+  printErr: printError,
+  onAbort: loaderFailed,
   setStatus: text => {
     const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
     if (m) el('progress').value = Number(m[1]) / Number(m[2]);
@@ -226,6 +255,7 @@ var Module = {
     el('start').hidden = true;
     status(code === 0 ? 'The game has ended. Reload the page to play again.'
       : 'The game stopped (' + code + '). Reload the page to play again.');
+    gameFailedToStart(code);
     offerRecording();
   },
 };
@@ -258,4 +288,16 @@ function whenLocked() {
     removeRunDependency('lock');
   });
 }
-applyScale();
+
+function loadGame() {
+  watchLoading();
+  const script = document.createElement('script');
+  script.src = 'quarnel.js';
+  script.async = true;
+  script.onerror = () => downloadFailed('quarnel.js');
+  document.body.appendChild(script);
+}
+
+setUpTouch();
+applyLayout();
+if (!openedFromDisk()) loadGame();

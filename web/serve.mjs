@@ -12,6 +12,8 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.demo': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 const folder = resolve(process.argv[2] || '.');
@@ -39,6 +41,14 @@ const server = createServer(async (request, response) => {
   } catch {
     response.writeHead(404).end();
   }
+});
+// A second server on the same port (most often a second scripts/web.sh)
+// says which port and how to choose another, in one line.
+server.on('error', error => {
+  if (error.code !== 'EADDRINUSE') throw error;
+  console.error(`web: port ${port} on 127.0.0.1 is taken (is the page already served?); ` +
+    `choose another with QUARNEL_WEB_PORT=PORT bash scripts/web.sh`);
+  process.exit(1);
 });
 server.listen(port, '127.0.0.1', () => {
   console.log(`http://127.0.0.1:${server.address().port}/`);

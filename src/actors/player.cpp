@@ -53,7 +53,10 @@ static bool shot_reaches_player(float sx, float sy)
 
 void harm_player(float amount, float protection)
 {
-    player.health -= amount;
+    // The no-harm assist keeps every hit, its protection and its sound, but
+    // not its loss.
+    if (!play_options.no_harm)
+        player.health -= amount;
     player.hurt_timer = protection;
 }
 

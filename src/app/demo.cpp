@@ -107,9 +107,7 @@ void hand_over(void)
     printf("demo stopped at frame %u: the game is yours; it is saved in memory only, the folder is left as it was\n",
            (unsigned)frames_done);
     files_in_memory_stand_for_disk(false);
-    const SDLKey held[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_z, SDLK_RETURN, SDLK_ESCAPE};
-    for (SDLKey k : held)
-        key_released(k);
+    release_held_keys();
     input.mouse_left = input.mouse_right = input.mouse_middle = false;
     mode = DEMO_OFF;
 }
@@ -138,6 +136,7 @@ const char *mode_name(int32_t m)
     return m == MODE_MENU           ? "menu"
            : m == MODE_PLAY         ? "play"
            : m == MODE_INSTRUCTIONS ? "instructions"
+           : m == MODE_OPTIONS      ? "options"
            : m == MODE_FALLEN       ? "fallen"
                                     : "other";
 }
@@ -264,7 +263,7 @@ int demo_begin(void)
         }
         recording.clear();
         start_write_log();
-        emit(encode_demo_header(files, 0));
+        emit(encode_demo_header(files, 0, play_options));
     } else {
         if (read_demo(demo_path, demo) < 0)
             return -1;
@@ -279,6 +278,9 @@ void demo_start_playback(const Demo &d, DemoMode m)
     if (&d != &demo)
         demo = d;
     mode = m;
+    // The replay plays with the options the recording began with.
+    play_options = demo.options;
+    speed_credit = 0;
     frames_done = 0;
     next_event = 0;
     desync_frame = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "app/key_numbers.h"
 #include "app/platform.h"
 #include "core/file_read.h"
 #include "core/terminal_text.h"
@@ -24,42 +25,6 @@ size_t checkpoint_index(uint32_t frame, uint32_t frames)
     // The end mark's hash comes after those of the multiples of 60.
     return frame % DEMO_CHECKPOINT_FRAMES == 0 ? frame / DEMO_CHECKPOINT_FRAMES - 1
                                                : frames / DEMO_CHECKPOINT_FRAMES;
-}
-
-// Keys above the characters whose SDL 1.2 numbers the browser's SDL does not
-// share; every other key keeps its number.
-struct NamedKey {
-    int sym;
-    uint16_t file;
-};
-static const NamedKey NAMED_KEYS[] = {
-    {SDLK_UP, 273},     {SDLK_DOWN, 274},     {SDLK_RIGHT, 275},    {SDLK_LEFT, 276},
-    {SDLK_INSERT, 277}, {SDLK_HOME, 278},     {SDLK_END, 279},      {SDLK_PAGEUP, 280},
-    {SDLK_PAGEDOWN, 281}, {SDLK_F1, 282},     {SDLK_F2, 283},       {SDLK_F3, 284},
-    {SDLK_F4, 285},     {SDLK_F5, 286},       {SDLK_F6, 287},       {SDLK_F7, 288},
-    {SDLK_F8, 289},     {SDLK_F9, 290},       {SDLK_F10, 291},      {SDLK_F11, 292},
-    {SDLK_F12, 293},    {SDLK_CAPSLOCK, 301}, {SDLK_RSHIFT, 303},   {SDLK_LSHIFT, 304},
-    {SDLK_RCTRL, 305},  {SDLK_LCTRL, 306},    {SDLK_RALT, 307},     {SDLK_LALT, 308},
-};
-static const int FIRST_NAMED_KEY = 256;
-
-static uint16_t key_to_file(int sym)
-{
-    if (sym >= 0 && sym < FIRST_NAMED_KEY)
-        return (uint16_t)sym;
-    for (const NamedKey &k : NAMED_KEYS)
-        if (k.sym == sym)
-            return k.file;
-    return sym < DEMO_KEY_LIMIT ? (uint16_t)sym : 0;
-}
-
-static int key_from_file(uint16_t file)
-{
-    if (file >= FIRST_NAMED_KEY)
-        for (const NamedKey &k : NAMED_KEYS)
-            if (k.file == file)
-                return k.sym;
-    return file;
 }
 
 bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out)
@@ -150,7 +115,19 @@ static void put64(std::string &out, uint64_t v)
     put32(out, (uint32_t)(v >> 32));
 }
 
-std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t frames)
+enum DemoAssist : uint8_t { ASSIST_HALF_HEALTH = 1, ASSIST_NO_HARM = 2 };
+
+static void put_options(std::string &out, const PlayOptions &options)
+{
+    put8(out, (uint8_t)options.speed);
+    put8(out, (uint8_t)((options.half_health_continue ? ASSIST_HALF_HEALTH : 0) |
+                        (options.no_harm ? ASSIST_NO_HARM : 0)));
+    for (const auto &keys : options.keys.keys)
+        for (int32_t key : keys)
+            put16(out, key == NO_KEY ? 0 : key_to_file(key));
+}
+
+std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t frames, const PlayOptions &options)
 {
     std::string out(DEMO_MAGIC, 8);
     put32(out, DEMO_VERSION);
@@ -162,6 +139,7 @@ std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t fram
         put32(out, (uint32_t)f.bytes.size());
         out += f.bytes;
     }
+    put_options(out, options);
     return out;
 }
 
@@ -213,7 +191,7 @@ std::string encode_demo_end(const std::vector<WriteFailure> &failed_writes, uint
 std::string encode_demo(const Demo &demo)
 {
     uint32_t frames = demo.frames();
-    std::string out = encode_demo_header(demo.files, frames);
+    std::string out = encode_demo_header(demo.files, frames, demo.options);
     for (uint32_t f = 0; f < frames; f++) {
         uint32_t n = f + 1;
         bool check = n % DEMO_CHECKPOINT_FRAMES == 0;
@@ -333,6 +311,32 @@ size_t read_failed_writes(const unsigned char *data, size_t size, Demo &demo, st
 
 const uint32_t MAX_FILES = 100000;
 
+// The options a recording began with: a speed the game offers, known
+// assists, and keys a player could have bound.
+bool read_options(Reader &r, PlayOptions &options, std::string &why)
+{
+    uint8_t speed = r.u8();
+    uint8_t assists = r.u8();
+    bool keys_exist = true;
+    for (auto &keys : options.keys.keys)
+        for (int32_t &key : keys) {
+            uint16_t file = r.u16();
+            keys_exist = keys_exist && file < DEMO_KEY_LIMIT;
+            key = file == 0 ? NO_KEY : key_from_file(file);
+        }
+    if (r.short_read)
+        return true;
+    options.speed = speed;
+    options.half_health_continue = (assists & ASSIST_HALF_HEALTH) != 0;
+    options.no_harm = (assists & ASSIST_NO_HARM) != 0;
+    if (!is_speed_step(speed) || assists > (ASSIST_HALF_HEALTH | ASSIST_NO_HARM) || !keys_exist ||
+        !bindings_are_sound(options.keys)) {
+        why = "its options are damaged";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string &why)
@@ -348,11 +352,11 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
     }
     Reader r{data, size, 8, false};
     uint32_t version = r.u32();
-    if (!r.short_read && version < DEMO_VERSION) {
+    if (!r.short_read && version < DEMO_VERSION_WITHOUT_OPTIONS) {
         why = "demo version " + std::to_string(version) + " is from an older game and holds no rooms: record it again";
         return false;
     }
-    if (!r.short_read && version != DEMO_VERSION) {
+    if (!r.short_read && version != DEMO_VERSION && version != DEMO_VERSION_WITHOUT_OPTIONS) {
         why = "demo version " + std::to_string(version) + " is not known (this game plays version " +
               std::to_string(DEMO_VERSION) + ")";
         return false;
@@ -376,6 +380,8 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
         if (!read_file_entry(r, i, demo, names, why))
             return false;
     }
+    if (version == DEMO_VERSION && !r.short_read && !read_options(r, demo.options, why))
+        return false;
     if (r.short_read) {
         why = "truncated in its list of files";
         return false;

@@ -2,11 +2,16 @@
 // frame's input from start-up, with checks that a replay goes the same way.
 //
 // Layout, integers little-endian:
-//   "QRNLDEMO"  u32 version (2)  u32 frames  u32 files
+//   "QRNLDEMO"  u32 version (3)  u32 frames  u32 files
 //   per file:   u16 name length, the name, u32 size, the bytes: every
 //               maps/roomX_Y.bin by name, then objects.bin, as they were
 //               when the recording began (a room file holds the 788 bytes
 //               the game reads of it); a file not listed was absent
+//   the options in force when the recording began: u8 game speed, u8
+//               assists (1: half health on a continue, 2: no harm), then
+//               per play key (PlayAction's order) two u16 keys, 0 for none
+//               (a version 2 demo has none of this: it plays with the
+//               defaults)
 //   per frame:  u16 events, the events in the order handle_events took
 //               them, then u64 world_hash() after the frame when the frame
 //               number (from 1) is a multiple of DEMO_CHECKPOINT_FRAMES
@@ -29,11 +34,15 @@
 #include <string>
 #include <vector>
 
+#include "app/key_numbers.h"
+#include "core/play_options.h"
 #include "core/safe_write.h"
 
 const char DEMO_MAGIC[] = "QRNLDEMO";
 const char DEMO_END_MARK[] = "QEND";
-const uint32_t DEMO_VERSION = 2;
+const uint32_t DEMO_VERSION = 3;
+// The first version that holds rooms, played with the default options.
+const uint32_t DEMO_VERSION_WITHOUT_OPTIONS = 2;
 const int DEMO_CHECKPOINT_FRAMES = 60;
 // Far above an hour of play (about 200 KiB); anything bigger is not ours.
 const size_t DEMO_MAX_BYTES = 64u * 1024u * 1024u;
@@ -50,7 +59,7 @@ enum DemoEventType : uint8_t {
     DEMO_BUTTON_UP = 6,
     DEMO_QUIT = 12,
 };
-const uint16_t DEMO_KEY_LIMIT = 323;
+const uint16_t DEMO_KEY_LIMIT = KEY_NUMBER_LIMIT;
 
 // An event as the file numbers it.
 struct DemoEvent {
@@ -68,6 +77,8 @@ struct DemoFile {
 
 struct Demo {
     std::vector<DemoFile> files;
+    // The options it was recorded with, which its replay plays with.
+    PlayOptions options;
     // Frame f (from 0) has events[first_event[f] .. first_event[f + 1]).
     std::vector<uint32_t> first_event{0};
     std::vector<DemoEvent> events;
@@ -89,7 +100,7 @@ bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out);
 SDL_Event demo_event_to_sdl(const DemoEvent &in);
 
 // Bytes of the parts of a demo, for a writer that streams them.
-std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t frames);
+std::string encode_demo_header(const std::vector<DemoFile> &files, uint32_t frames, const PlayOptions &options);
 std::string encode_demo_frame(const DemoEvent *events, size_t count, bool checkpoint, uint64_t hash);
 std::string encode_demo_end(const std::vector<WriteFailure> &failed_writes, uint64_t hash);
 std::string encode_demo(const Demo &demo);

@@ -1,11 +1,12 @@
 #include "app/events.h"
 
+#include <cstring>
 #include <string>
 
 #include "app/demo.h"
 #include "app/desktop.h"
 #include "app/platform.h"
-#include "app/play_keys.h"
+#include "app/settings.h"
 #include "core/books.h"
 #include "core/session.h"
 #include "core/world.h"
@@ -14,6 +15,7 @@
 #include "objects/save_file.h"
 #include "screens/menu.h"
 #include "screens/pause_screen.h"
+#include "screens/options_screen.h"
 #include "world/editor.h"
 #include "world/room.h"
 
@@ -42,26 +44,69 @@ static void stop_casting(void)
     silence_flame();
 }
 
-int key_pressed(SDLKey key)
+// The play keys are the player's own (settings.txt, the options screen).
+static void act_on_play_key(PlayAction action)
 {
-    switch (key) {
-    case SDLK_RETURN: input.key_enter = true; break;
-    case SDLK_ESCAPE: input.key_escape = true; break;
-    case SDLK_1: player.slot = SLOT_FIRE; break;
-    case SDLK_2: player.slot = SLOT_SECOND_BOOK; break;
-    case SDLK_3: player.slot = SLOT_OIL; break;
-    case SDLK_4: player.slot = SLOT_SHIELD; break;
-    case SDLK_5: player.slot = SLOT_FIFTH_BOOK; break;
-    case SDLK_z: start_casting(); break;
-    case SDLK_UP: input.key_up = true; break;
-    case SDLK_DOWN: input.key_down = true; break;
-    case SDLK_RIGHT: input.key_right = true; break;
-    case SDLK_LEFT: input.key_left = true; break;
-    case SDLK_F3: editor_on = !editor_on; break;
-    case SDLK_F5: load_textures(); break;
-    case SDLK_F6: save_room_and_game(); break;
+    switch (action) {
+    case ACTION_LEFT: input.key_left = true; break;
+    case ACTION_RIGHT: input.key_right = true; break;
+    case ACTION_UP: input.key_up = true; break;
+    case ACTION_DOWN: input.key_down = true; break;
+    case ACTION_CAST: start_casting(); break;
+    case ACTION_BOOK_1:
+    case ACTION_BOOK_2:
+    case ACTION_BOOK_3:
+    case ACTION_BOOK_4:
+    case ACTION_BOOK_5: player.slot = action - ACTION_BOOK_1; break;
     default: break;
     }
+}
+
+static void let_go_of_play_key(PlayAction action)
+{
+    switch (action) {
+    case ACTION_LEFT: input.key_left = false; break;
+    case ACTION_RIGHT: input.key_right = false; break;
+    case ACTION_UP: input.key_up = false; break;
+    case ACTION_DOWN: input.key_down = false; break;
+    case ACTION_CAST: stop_casting(); break;
+    default: break;
+    }
+}
+
+// The options screen takes every key but the desktop's; what it changed is
+// kept, and what it asks of the desktop runs as that key would.
+static int pass_to_options_screen(SDLKey key)
+{
+    OptionsOutcome outcome = options_key_pressed(key);
+    if (outcome.changed)
+        save_settings();
+    if (outcome.desktop_key == 0)
+        return 0;
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = e.key.type = SDL_KEYDOWN;
+    e.key.keysym.sym = (SDLKey)outcome.desktop_key;
+    return desktop_event(e) < 0 ? -1 : 0;
+}
+
+int key_pressed(SDLKey key)
+{
+    if (screen_mode == MODE_OPTIONS)
+        return pass_to_options_screen(key);
+    switch (key) {
+    case SDLK_RETURN: input.key_enter = true; return 0;
+    case SDLK_ESCAPE: input.key_escape = true; return 0;
+    case SDLK_F3: editor_on = !editor_on; return 0;
+    case SDLK_F5: load_textures(); return 0;
+    case SDLK_F6: save_room_and_game(); return 0;
+    case SDLK_o:
+        if (screen_mode == MODE_MENU)
+            open_options();
+        return 0;
+    default: break;
+    }
+    act_on_play_key(action_of_key(play_options.keys, key));
     return 0;
 }
 
@@ -70,14 +115,15 @@ int key_released(SDLKey key)
     switch (key) {
     case SDLK_RETURN: input.key_enter = false; break;
     case SDLK_ESCAPE: input.key_escape = false; break;
-    case SDLK_z: stop_casting(); break;
-    case SDLK_UP: input.key_up = false; break;
-    case SDLK_DOWN: input.key_down = false; break;
-    case SDLK_RIGHT: input.key_right = false; break;
-    case SDLK_LEFT: input.key_left = false; break;
-    default: break;
+    default: let_go_of_play_key(action_of_key(play_options.keys, key)); break;
     }
     return 0;
+}
+
+void release_held_keys(void)
+{
+    stop_casting();
+    clear_key_flags();
 }
 
 // The wheel never takes the tile below 0; there is no upper bound.
@@ -141,7 +187,7 @@ static bool pause_takes_event(const SDL_Event &event)
     if (event.type != SDL_KEYDOWN)
         return false;
     SDLKey key = event.key.keysym.sym;
-    bool pause_key = play_action(key) == ACTION_PAUSE;
+    bool pause_key = action_of_key(play_options.keys, key) == ACTION_PAUSE;
     if (screen_mode == MODE_PLAY && pause_key) {
         pause_play();
         return true;
@@ -160,7 +206,10 @@ int handle_events(void)
     while (demo_poll_event(&event) == 1) {
         if (key_falls_on_nothing(event))
             continue;
-        int result = desktop_event(event);
+        // A key the options screen waits for is its own, even m or F11: it
+        // is refused there with a line rather than acted on.
+        bool for_options = event.type == SDL_KEYDOWN && options_wait_for_key();
+        int result = for_options ? 0 : desktop_event(event);
         if (result != 0) {
             if (result < 0)
                 return -1;

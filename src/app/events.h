@@ -6,3 +6,5 @@ int handle_events(void);
 int key_pressed(SDLKey key);
 int key_released(SDLKey key);
 int mouse_pressed(const SDL_MouseButtonEvent &event);
+// Lets go of every held key and stops the flame, as releasing them would.
+void release_held_keys(void);

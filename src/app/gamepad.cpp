@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/settings.h"
+#include "core/session.h"
 #include "core/terminal_text.h"
 #include "core/world.h"
 
@@ -16,13 +17,19 @@ static unsigned hat_held, stick_held;
 
 static const struct {
     unsigned bit;
-    SDLKey key;
+    PlayAction action;
 } ARROWS[] = {
-    {DIR_LEFT, SDLK_LEFT},
-    {DIR_RIGHT, SDLK_RIGHT},
-    {DIR_UP, SDLK_UP},
-    {DIR_DOWN, SDLK_DOWN},
+    {DIR_LEFT, ACTION_LEFT},
+    {DIR_RIGHT, ACTION_RIGHT},
+    {DIR_UP, ACTION_UP},
+    {DIR_DOWN, ACTION_DOWN},
 };
+
+// The key the player has for action now (its first).
+static SDLKey bound_key(PlayAction action)
+{
+    return (SDLKey)play_options.keys.keys[action][0];
+}
 
 void open_gamepad(void)
 {
@@ -69,9 +76,9 @@ static void hold(unsigned &source, unsigned now)
     unsigned after = hat_held | stick_held;
     for (const auto &arrow : ARROWS) {
         if ((after & arrow.bit) && !(before & arrow.bit))
-            send_key(arrow.key, true);
+            send_key(bound_key(arrow.action), true);
         else if (!(after & arrow.bit) && (before & arrow.bit))
-            send_key(arrow.key, false);
+            send_key(bound_key(arrow.action), false);
     }
 }
 
@@ -103,12 +110,13 @@ static void move_stick(Uint8 axis, Sint16 value)
     hold(stick_held, dirs);
 }
 
-// As the number key of the slot before or after the selected one.
+// As the key of the slot before or after the selected one.
 static void step_book_slot(int step)
 {
     int slot = ((player.slot + step) % BOOK_SLOTS + BOOK_SLOTS) % BOOK_SLOTS;
-    send_key((SDLKey)(SDLK_1 + slot), true);
-    send_key((SDLKey)(SDLK_1 + slot), false);
+    SDLKey key = bound_key((PlayAction)(ACTION_BOOK_1 + slot));
+    send_key(key, true);
+    send_key(key, false);
 }
 
 static void press_button(Uint8 button, bool down)
@@ -117,7 +125,10 @@ static void press_button(Uint8 button, bool down)
     const struct {
         int button;
         SDLKey key;
-    } keys[] = {{b.cast, SDLK_z}, {b.start, SDLK_RETURN}, {b.back, SDLK_ESCAPE}};
+    } keys[] = {{b.cast, bound_key(ACTION_CAST)},
+                {b.start, SDLK_RETURN},
+                {b.back, SDLK_ESCAPE},
+                {b.options, SDLK_o}};
     for (const auto &k : keys) {
         if (k.button != button)
             continue;

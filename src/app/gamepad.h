@@ -1,6 +1,7 @@
 // The first gamepad found at start-up plays like the keyboard: the d-pad and
-// the left stick are the arrows, and the buttons named in settings.txt cast
-// (z), choose (Return), go back (Escape) and step through the book slots.
+// the left stick are the walking keys, and the buttons named in settings.txt
+// cast, choose (Return), go back (Escape), open the options (o, from the
+// title) and step through the book slots. They send the player's own keys.
 #pragma once
 #include <SDL.h>
 

@@ -41,9 +41,11 @@ int main(int argc, char *argv[])
     bool plays_back = demo_mode() == DEMO_PLAY || demo_mode() == DEMO_TIMEDEMO;
     if (!plays_back && lock_play_folder() < 0)
         return 1;
+    // Before the demo: a recording keeps the options settings.txt puts in
+    // force, and a replay puts its own over them.
+    prepare_desktop(options);
     if (demo_begin() < 0)
         return 2;
-    prepare_desktop(options);
     if (start_up() < 0) {
         demo_not_recorded("the game did not start");
         return 1;

@@ -13,6 +13,7 @@
 #include "app/platform.h"
 #include "app/shell.h"
 #include "core/session.h"
+#include "core/world.h"
 #include "media/asset_manifest.h"
 #include "media/view.h"
 
@@ -130,6 +131,13 @@ EMSCRIPTEN_KEEPALIVE const uint8_t *quarnel_captured_frame(void)
 {
     return captured.empty() ? NULL : captured.data();
 }
+// What the page's tests look at: the screen, the title ring's choice, where
+// the player stands and how many of its shots fly.
+EMSCRIPTEN_KEEPALIVE int quarnel_screen_mode(void) { return screen_mode; }
+EMSCRIPTEN_KEEPALIVE int quarnel_menu_selection(void) { return menu_selection; }
+EMSCRIPTEN_KEEPALIVE float quarnel_player_x(void) { return player.x; }
+EMSCRIPTEN_KEEPALIVE float quarnel_player_y(void) { return player.y; }
+EMSCRIPTEN_KEEPALIVE unsigned quarnel_shots(void) { return (unsigned)shots.size(); }
 // The same for frame number `frame`, asked for before it ran.
 EMSCRIPTEN_KEEPALIVE void quarnel_keep_frame(unsigned frame) { kept_frames[frame]; }
 EMSCRIPTEN_KEEPALIVE const uint8_t *quarnel_kept_frame(unsigned frame)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/key_numbers.h"
 #include "core/file_read.h"
 #include "core/safe_write.h"
 #include "core/terminal_text.h"
@@ -53,6 +54,69 @@ static bool read_switch(const std::string &value, bool &out)
     return false;
 }
 
+// The names of the play keys in the file, in the order of PlayAction.
+static const char *const KEY_NAMES[ACTION_COUNT] = {
+    "key_left",   "key_right",  "key_up",     "key_down",   "key_cast",  "key_book1",
+    "key_book2", "key_book3", "key_book4", "key_book5", "key_pause",
+};
+
+// One or two key numbers apart by spaces, none of them a key the game keeps.
+static bool read_keys(const std::string &value, int32_t (&keys)[KEYS_PER_ACTION])
+{
+    int32_t read[KEYS_PER_ACTION] = {NO_KEY, NO_KEY};
+    size_t at = 0;
+    for (int i = 0; i < KEYS_PER_ACTION && at < value.size(); i++) {
+        size_t end = value.find(' ', at);
+        if (end == std::string::npos)
+            end = value.size();
+        int n = 0;
+        if (!read_number(value.substr(at, end - at), 1, KEY_NUMBER_LIMIT - 1, n))
+            return false;
+        read[i] = key_from_file((uint16_t)n);
+        if (reserved_key_use(read[i]) != nullptr)
+            return false;
+        at = value.find_first_not_of(' ', end);
+    }
+    if (read[0] == NO_KEY || at != std::string::npos || read[0] == read[1])
+        return false;
+    keys[0] = read[0];
+    keys[1] = read[1];
+    return true;
+}
+
+static bool read_play_option(const std::string &key, const std::string &value, PlayOptions &p)
+{
+    const PlayOptions d;
+    if (key == "speed") {
+        if (read_number(value, 0, FULL_SPEED, p.speed) && is_speed_step(p.speed))
+            return true;
+        p.speed = d.speed;
+        return false;
+    }
+    if (key == "assist_half_health") {
+        if (read_switch(value, p.half_health_continue))
+            return true;
+        p.half_health_continue = d.half_health_continue;
+        return false;
+    }
+    if (key == "assist_no_harm") {
+        if (read_switch(value, p.no_harm))
+            return true;
+        p.no_harm = d.no_harm;
+        return false;
+    }
+    for (int a = 0; a < ACTION_COUNT; a++) {
+        if (key != KEY_NAMES[a])
+            continue;
+        if (read_keys(value, p.keys.keys[a]))
+            return true;
+        p.keys.keys[a][0] = d.keys.keys[a][0];
+        p.keys.keys[a][1] = d.keys.keys[a][1];
+        return false;
+    }
+    return false;
+}
+
 // Sets key from value; false (and the key back to its default) when the
 // value is not one the key takes, or the key is unknown.
 static bool apply(const std::string &key, const std::string &value, Settings &s)
@@ -68,6 +132,7 @@ static bool apply(const std::string &key, const std::string &value, Settings &s)
         {"pad_back", &PadButtons::back},
         {"pad_prev_book", &PadButtons::prev_book},
         {"pad_next_book", &PadButtons::next_book},
+        {"pad_options", &PadButtons::options},
     };
     if (key == "scale") {
         if (value == "auto") {
@@ -99,7 +164,7 @@ static bool apply(const std::string &key, const std::string &value, Settings &s)
         s.pad.*k.field = d.pad.*k.field;
         return false;
     }
-    return false;
+    return read_play_option(key, value, s.play);
 }
 
 // The line as it can be shown on one terminal line: cut, then escaped.
@@ -132,6 +197,18 @@ void parse_settings(const std::string &text, Settings &s, std::vector<std::strin
         complaints.push_back(std::string(SETTINGS_FILE) + ":" + std::to_string(number) +
                              ": cannot read \"" + printable(line) + "\", using the default");
     }
+    if (!bindings_are_sound(s.play.keys)) {
+        complaints.push_back(std::string(SETTINGS_FILE) + ": one key is given to two actions, using the default keys");
+        s.play.keys = default_key_bindings();
+    }
+}
+
+static std::string key_numbers(const int32_t (&keys)[KEYS_PER_ACTION])
+{
+    std::string text = std::to_string(key_to_file(keys[0]));
+    if (keys[1] != NO_KEY)
+        text += " " + std::to_string(key_to_file(keys[1]));
+    return text;
 }
 
 std::string format_settings(const Settings &s)
@@ -145,6 +222,12 @@ std::string format_settings(const Settings &s)
     text += "pad_back = " + std::to_string(s.pad.back) + "\n";
     text += "pad_prev_book = " + std::to_string(s.pad.prev_book) + "\n";
     text += "pad_next_book = " + std::to_string(s.pad.next_book) + "\n";
+    text += "pad_options = " + std::to_string(s.pad.options) + "\n";
+    text += "speed = " + std::to_string(s.play.speed) + "\n";
+    text += std::string("assist_half_health = ") + (s.play.half_health_continue ? "1" : "0") + "\n";
+    text += std::string("assist_no_harm = ") + (s.play.no_harm ? "1" : "0") + "\n";
+    for (int a = 0; a < ACTION_COUNT; a++)
+        text += std::string(KEY_NAMES[a]) + " = " + key_numbers(s.play.keys.keys[a]) + "\n";
     return text;
 }
 

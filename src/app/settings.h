@@ -8,6 +8,14 @@
 //   pad_back = 6
 //   pad_prev_book = 4
 //   pad_next_book = 5
+//   pad_options = 3     the options screen, from the title
+//   speed = 100         the share of frames the world advances on: 100, 90,
+//                       80, 70, 60 or 50
+//   assist_half_health = 0   1: a continue raises health to a half
+//   assist_no_harm = 0       1: the player takes no harm
+//   key_left = 276      the play keys, one or two key numbers each (SDL
+//   key_right = 275     1.2's desktop numbers): key_up, key_down, key_cast,
+//                       key_book1 to key_book5, key_pause; no key twice
 // Blank lines and lines starting with # are skipped.
 #pragma once
 #include <string>

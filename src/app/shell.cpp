@@ -16,6 +16,7 @@
 #include "screens/instructions.h"
 #include "screens/menu.h"
 #include "screens/pause_screen.h"
+#include "screens/options_screen.h"
 #include "screens/play_screen.h"
 
 void init_tables(void)
@@ -77,6 +78,10 @@ static int run_mode(int32_t mode, bool seen)
             return -1;
         return seen ? menu_draw() : 0;
     case MODE_PLAY:
+        // Below full speed the world stands still on some frames: nothing
+        // updates and the picture shown stays as it was.
+        if (!world_advances(speed_credit, play_options.speed))
+            return 0;
         if (play_update() < 0)
             return -1;
         if (seen)
@@ -92,6 +97,8 @@ static int run_mode(int32_t mode, bool seen)
     case MODE_FALLEN:
         fallen_update();
         return seen ? fallen_draw() : 0;
+    case MODE_OPTIONS:
+        return seen ? options_draw() : 0;
     default:
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/session.h"
 #include "core/world.h"
 #include "game/build_world.h"
 #include "objects/default_world.h"
@@ -30,6 +31,8 @@ int start_saved_game(void)
     }
     printf("Loaded objects\n");
     start_loaded_game();
+    if (play_options.half_health_continue && player.health < HALF_HEALTH)
+        player.health = HALF_HEALTH;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GL/gl.h>
 #include <cmath>
+#include <string>
 #include <cstring>
 
 #include "actors/boss.h"
@@ -40,6 +41,10 @@ const int CURSOR_SIZE = 32;
 // A still of play: how dark its veil, and the size of its line's letters.
 const float STILL_DIM = 0.55f;
 const int STILL_GLYPH = 16;
+// The options mark: in the strip's left box, above the message line.
+const int MARK_X = 3;
+const int MARK_SPEED_Y = 432;
+const int MARK_ASSISTS_Y = 444;
 
 // The room area in GL window coordinates (origin at the bottom-left).
 const int VIEW_X = 0;
@@ -150,6 +155,24 @@ void draw_inventory(void)
     }
 }
 
+// While the game runs slower or an assist helps, the strip says so, for
+// the player and for anyone watching a demo.
+static void draw_options_mark(void)
+{
+    if (!options_change_play(play_options))
+        return;
+    if (play_options.speed != FULL_SPEED) {
+        std::string speed = "speed " + std::to_string(play_options.speed);
+        draw_text(speed.c_str(), MARK_X, MARK_SPEED_Y, 1.0f, 0.85f, 0.3f, 1.0f);
+    }
+    const char *assists = play_options.half_health_continue && play_options.no_harm ? "half health no harm"
+                          : play_options.half_health_continue                       ? "half health"
+                          : play_options.no_harm                                    ? "no harm"
+                                                                                    : nullptr;
+    if (assists != nullptr)
+        draw_text(assists, MARK_X, MARK_ASSISTS_Y, 1.0f, 0.85f, 0.3f, 1.0f);
+}
+
 // The bosses drawn before the fence, or those drawn over it: all of them
 // while scrolling, at rest those of the player's room.
 static void draw_bosses(bool over_fence, bool all)
@@ -242,6 +265,7 @@ static void draw_play_picture(void)
         draw_text(message_text, MESSAGE_X, MESSAGE_Y, 1.0f, 1.0f, 1.0f, 1.0f);
     draw_health_bar();
     draw_inventory();
+    draw_options_mark();
     if (editor_on) {
         draw_editor_palette();
         draw_image(tex_cursor, input.mouse_x, input.mouse_x + CURSOR_SIZE, input.mouse_y,

@@ -16,6 +16,7 @@
 
 #include "e2e/harness.h"
 #include "objects/default_world.h"
+#include "sim/sim_fixture.h"
 #include "objects/save_file.h"
 
 namespace {
@@ -26,16 +27,6 @@ using E2eBadInput = E2eTest;
 
 // Where the message line is drawn: left of the status strip's bars.
 const PixelRect MESSAGE_AREA = {0, 452, 190, 476};
-
-std::string default_save_bytes()
-{
-    std::vector<ObjectRecord> saved;
-    saved.swap(objects);
-    build_default_objects();
-    std::string bytes((const char *)objects.data(), objects.size() * OBJECT_RECORD_SIZE);
-    saved.swap(objects);
-    return bytes;
-}
 
 bool wait_for_stderr(E2eTest &t, const std::string &text, int timeout_ms = 15000)
 {
@@ -156,28 +147,24 @@ TEST_F(E2eBadInput, PipesWhereFilesShouldBeNeverHangTheGame)
     }
 }
 
-// Every record 0xFF: nothing the game knows. The six records it needs are
-// added, the game plays, and F6 saves the whole list.
+// Every record 0xFF: nothing the game knows. The single records it needs
+// are added, the game plays, and F6 saves the whole list.
 TEST_F(E2eBadInput, SaveOfUnknownRecordsPlaysAndIsSavedWhole)
 {
     write_file("objects.bin", std::string(DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE, '\xff'));
     launch_and_start_game(*this);
     ASSERT_TRUE(wait_for_stdout("Loaded map\n"));
-    EXPECT_EQ(stdout_text(), START_LINES +
-                                 "Loading objects from savegame objects.bin\n"
-                                 "Save game has no player record; added the default one\n"
-                                 "Save game has no progress record; added the default one\n"
-                                 "Save game has no boss1 record; added the default one\n"
-                                 "Save game has no boss4 record; added the default one\n"
-                                 "Save game has no boss2 record; added the default one\n"
-                                 "Save game has no fence record; added the default one\n"
+    std::string added;
+    for (const std::string &line : single_records_added_lines())
+        added += line + "\n";
+    EXPECT_EQ(stdout_text(), START_LINES + "Loading objects from savegame objects.bin\n" + added +
                                  "Loaded objects\n"
                                  "Loaded map\n");
     key_down("Right");
     pause_ms(400);
     key_up("Right");
     tap("F6");
-    EXPECT_TRUE(wait_for_size("objects.bin", (DEFAULT_WORLD_RECORDS + 6) * OBJECT_RECORD_SIZE));
+    EXPECT_TRUE(wait_for_size("objects.bin", (DEFAULT_WORLD_RECORDS + DEFAULT_SINGLE_RECORDS) * OBJECT_RECORD_SIZE));
     EXPECT_TRUE(running());
     leave_with_escape(*this);
     EXPECT_EQ(stderr_text(), "");
@@ -240,7 +227,7 @@ TEST_F(E2eBadInput, FullDiskKeepsTheOldSave)
     } unmount{dir, staging};
     fs::copy(staging, dir, fs::copy_options::recursive);
 
-    const std::string old_save = default_save_bytes();
+    const std::string old_save = default_world_bytes();
     write_file("objects.bin", old_save);
     const std::string old_room = read_file("maps/room0_0.bin");
     {

@@ -32,16 +32,6 @@ const size_t REC = OBJECT_RECORD_SIZE;
 const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 const float INFINITE = std::numeric_limits<float>::infinity();
 
-std::string default_save(void)
-{
-    std::vector<ObjectRecord> saved;
-    saved.swap(objects);
-    build_default_objects();
-    std::string bytes((const char *)objects.data(), objects.size() * REC);
-    saved.swap(objects);
-    return bytes;
-}
-
 std::string one_line_each(const std::vector<std::string> &lines)
 {
     std::string out;
@@ -158,20 +148,13 @@ protected:
 // hundred frames with every collection sound, and saves a list that loads.
 TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
 {
-    const std::vector<std::string> all_added = {
-        LOADING_SAVE,
-        "Save game has no player record; added the default one",
-        "Save game has no progress record; added the default one",
-        "Save game has no boss1 record; added the default one",
-        "Save game has no boss4 record; added the default one",
-        "Save game has no boss2 record; added the default one",
-        "Save game has no fence record; added the default one",
-    };
+    std::vector<std::string> all_added = single_records_added_lines();
+    all_added.insert(all_added.begin(), LOADING_SAVE);
     const SaveCase cases[] = {
         {"one byte", [] { return std::string(1, '\x01'); }, {LOADING_DEFAULTS},
          DEFAULT_WORLD_RECORDS, nullptr},
         {"every record 0xFF", [] { return std::string(DEFAULT_WORLD_RECORDS * REC, '\xff'); },
-         all_added, DEFAULT_WORLD_RECORDS + 6,
+         all_added, DEFAULT_WORLD_RECORDS + DEFAULT_SINGLE_RECORDS,
          [](const std::string &file) {
              // Unknown records travel unchanged, their health made a number.
              std::string expected(REC, '\xff');
@@ -182,7 +165,7 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
          }},
         {"records of unknown types",
          [] {
-             std::string b = default_save();
+             std::string b = default_world_bytes();
              const int32_t types[] = {3, 8, -1, INT32_MIN, INT32_MAX};
              for (int k = 0; k < 5; k++)
                  put_i32(b, (size_t)(6 + k) * REC, types[k]);
@@ -196,13 +179,14 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
          }},
         {"every single record twice",
          [] {
-             std::string b = default_save();
-             std::string again = b.substr(0, 6 * REC);
+             std::string b = default_world_bytes();
+             std::vector<ObjectRecord> singles = single_records();
+             std::string again((const char *)singles.data(), singles.size() * REC);
              put_i32(again, 4, 100);  // the later player stands elsewhere
              put_i32(again, 8, 200);
              return b + again;
          },
-         {LOADING_SAVE}, DEFAULT_WORLD_RECORDS + 6,
+         {LOADING_SAVE}, DEFAULT_WORLD_RECORDS + DEFAULT_SINGLE_RECORDS,
          [](const std::string &file) {
              // The later copies are the ones played and saved; the earlier
              // ones stay as they were.
@@ -215,10 +199,17 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
              EXPECT_EQ(get_i32(file, DEFAULT_WORLD_RECORDS * REC + 8), float_to_int(player.y));
          }},
         {"no single record at all",
-         [] { return default_save().substr(6 * REC); }, all_added, DEFAULT_WORLD_RECORDS, nullptr},
+         [] {
+             std::string enemies_only;
+             for (const ObjectRecord &r : default_world_list())
+                 if (r.type == OBJECT_ENEMY)
+                     enemies_only.append((const char *)&r, REC);
+             return enemies_only;
+         },
+         all_added, DEFAULT_WORLD_RECORDS, nullptr},
         {"health not a number or infinite",
          [] {
-             std::string b = default_save();
+             std::string b = default_world_bytes();
              put_f32(b, 0 * REC + 20, NOT_A_NUMBER);
              put_f32(b, 2 * REC + 20, INFINITE);
              put_f32(b, 3 * REC + 20, -INFINITE);
@@ -229,7 +220,7 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
          [](const std::string &file) { EXPECT_EQ(get_f32(file, 2 * REC + 20), 1.0f); }},
         {"coordinates at the int32 limits",
          [] {
-             std::string b = default_save();
+             std::string b = default_world_bytes();
              put_i32(b, 0 * REC + 4, INT32_MAX);
              put_i32(b, 0 * REC + 8, INT32_MIN);
              put_i32(b, 2 * REC + 4, INT32_MIN);
@@ -284,7 +275,7 @@ TEST_F(BadSaveTest, DamagedSavesStillGiveAGameThatPlaysAndSaves)
 // frame ends it, nothing is saved, and starting again does the same.
 TEST_F(BadSaveTest, SaveOfADeadPlayerEndsAtOnceAndStaysAsItWas)
 {
-    std::string b = default_save();
+    std::string b = default_world_bytes();
     put_f32(b, 20, -0.5f);
     write_file(SAVE_FILE_NAME, b);
     for (int attempt = 0; attempt < 2; attempt++) {

@@ -108,7 +108,7 @@ TEST(DemoFile, DamagedDemosAreRefusedWithTheirReason)
         return s;
     };
     // The first frame's event count sits right after the file list.
-    size_t frames_at = encode_demo_header(sample_demo().files, 0).size();
+    size_t frames_at = encode_demo_header(sample_demo().files, 0, PlayOptions()).size();
     auto with_failed_writes = [](std::vector<WriteFailure> failed) {
         Demo d = sample_demo();
         d.failed_writes = failed;
@@ -126,7 +126,7 @@ TEST(DemoFile, DamagedDemosAreRefusedWithTheirReason)
         {"empty", "", "not a demo"},
         {"wrong magic", "QRNLDEMX" + good.substr(8), "not a demo"},
         {"an older version", with_u32(8, 1), "demo version 1 is from an older game and holds no rooms: record it again"},
-        {"unknown version", with_u32(8, 3), "version 3 is not known"},
+        {"unknown version", with_u32(8, 4), "version 4 is not known"},
         {"cut short", good.substr(0, good.size() - 1), "truncated"},
         {"cut in the middle", good.substr(0, good.size() / 2), "truncated"},
         {"only a header", good.substr(0, 20), "truncated"},

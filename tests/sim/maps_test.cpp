@@ -292,7 +292,7 @@ TEST_F(MapsTest, DefaultWorldStandsOnOpenFloor)
         // the east edge); there the border must be open.
         EXPECT_TRUE(room_of(px, py) == rc) << "enemy record " << i << " is pushed out of its room";
     }
-    EXPECT_EQ(enemies_checked, 331);
+    EXPECT_EQ(enemies_checked, (int)(DEFAULT_WORLD_RECORDS - DEFAULT_SINGLE_RECORDS));
 }
 
 // The wanderer must stay in its arena: every way out is narrower than its

@@ -287,7 +287,7 @@ TEST_F(MenuStartTest, StartGameAtFirstLaunchBuildsTheDefaultWorld)
     EXPECT_EQ(screen_mode, MODE_PLAY);
     EXPECT_TRUE(game_started);
     EXPECT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
-    EXPECT_EQ(enemies.size(), 331u);
+    EXPECT_EQ(enemies.size(), DEFAULT_WORLD_RECORDS - DEFAULT_SINGLE_RECORDS);
     EXPECT_EQ(player.x, 320.0f);
     EXPECT_EQ(current_room.x, 0);
     EXPECT_EQ(current_room.y, 0);
@@ -392,7 +392,7 @@ TEST_F(MenuStartTest, NewGameRebuildsTheDefaultsWithoutTouchingTheSave)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loaded map\n");
     EXPECT_EQ(screen_mode, MODE_PLAY);
     EXPECT_EQ(objects.size(), DEFAULT_WORLD_RECORDS);
-    EXPECT_EQ(enemies.size(), 331u);
+    EXPECT_EQ(enemies.size(), DEFAULT_WORLD_RECORDS - DEFAULT_SINGLE_RECORDS);
     EXPECT_TRUE(shots.empty());
     EXPECT_EQ(player.health, 1.0f);
     EXPECT_EQ(player.x, 320.0f);

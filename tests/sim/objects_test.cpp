@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -36,15 +37,6 @@ std::string record_bytes(int32_t type, int32_t x, int32_t y, float health, uint8
 std::string list_bytes(const std::vector<ObjectRecord> &list)
 {
     return std::string((const char *)list.data(), list.size() * REC);
-}
-
-std::vector<ObjectRecord> default_list(void)
-{
-    std::vector<ObjectRecord> saved;
-    saved.swap(objects);
-    build_default_objects();
-    saved.swap(objects);
-    return saved;
 }
 
 void start_default_game(void)
@@ -103,12 +95,16 @@ TEST_F(DefaultObjectsTest, EveryRecordInItsOrder)
             EXPECT_EQ(byte, 0) << i;
         for (uint8_t byte : r.reserved_b)
             EXPECT_EQ(byte, 0) << i;
-        if (i >= 6) {
-            ASSERT_EQ(r.type, OBJECT_ENEMY) << i;
+        if (r.type == OBJECT_ENEMY) {
             RoomCoord rc = room_of((float)r.x, (float)r.y);
             per_room[{rc.x, rc.y}]++;
         }
     }
+    // Every other record is the only one of its type.
+    std::set<int32_t> single_types;
+    for (const ObjectRecord &r : single_records())
+        EXPECT_TRUE(single_types.insert(r.type).second) << object_type_name(r.type) << " twice";
+    EXPECT_EQ(single_types.size(), DEFAULT_SINGLE_RECORDS);
     std::map<std::pair<int, int>, int> expected = {
         {{0, 0}, 16}, {{0, -1}, 30}, {{1, -1}, 72}, {{1, -3}, 105}, {{0, -3}, 108}};
     EXPECT_EQ(per_room, expected);
@@ -164,12 +160,17 @@ TEST_F(BuildWorldTest, DefaultListGivesTheStartOfANewGame)
     EXPECT_EQ(fence.w, 128.0f);
     EXPECT_EQ(fence.h, 32.0f);
 
-    ASSERT_EQ(enemies.size(), 331u);
+    std::vector<int32_t> enemy_records;
+    for (size_t i = 0; i < objects.size(); i++)
+        if (objects[i].type == OBJECT_ENEMY)
+            enemy_records.push_back((int32_t)i);
+    ASSERT_EQ(enemies.size(), DEFAULT_WORLD_RECORDS - DEFAULT_SINGLE_RECORDS);
+    ASSERT_EQ(enemies.size(), enemy_records.size());
     for (size_t i = 0; i < enemies.size(); i++) {
         const Enemy &e = enemies[i];
-        ASSERT_EQ(e.object_index, (int32_t)i + 6);
-        EXPECT_EQ(e.x, (float)objects[i + 6].x);
-        EXPECT_EQ(e.y, (float)objects[i + 6].y);
+        ASSERT_EQ(e.object_index, enemy_records[i]);
+        EXPECT_EQ(e.x, (float)objects[e.object_index].x);
+        EXPECT_EQ(e.y, (float)objects[e.object_index].y);
         EXPECT_EQ(e.w, 32.0f);
         EXPECT_EQ(e.health, 1.0f);
         EXPECT_EQ(e.dead, 0);
@@ -182,8 +183,8 @@ TEST_F(BuildWorldTest, KilledEnemiesAreNotBuilt)
     for (int i = 0; i < 10; i++)
         objects[6 + 3 * i].alive = 0;
     build_world();
-    ASSERT_EQ(enemies.size(), 321u);
-    int32_t last = 5;
+    ASSERT_EQ(enemies.size(), DEFAULT_WORLD_RECORDS - DEFAULT_SINGLE_RECORDS - 10);
+    int32_t last = -1;
     for (const Enemy &e : enemies) {
         EXPECT_GT(e.object_index, last);
         EXPECT_NE(objects[e.object_index].alive, 0);
@@ -418,7 +419,7 @@ class LoadObjectsTest : public SimFileTest {};
 
 TEST_F(LoadObjectsTest, NoSaveOrNoWholeRecordGivesTheDefaults)
 {
-    std::string defaults = list_bytes(default_list());
+    std::string defaults = list_bytes(default_world_list());
     for (int size : {-1, 0, 100, 255}) {
         reset_game_globals();
         if (size < 0)
@@ -458,7 +459,7 @@ TEST_F(LoadObjectsTest, PartialSaveKeepsWholeRecordsAndGetsTheMissingOnes)
               "Save game has no fence record; added the default one\n");
     ASSERT_EQ(objects.size(), 7u);
     EXPECT_EQ(list_bytes(objects).substr(0, 3 * REC), file.substr(0, 3 * REC));
-    std::vector<ObjectRecord> d = default_list();
+    std::vector<ObjectRecord> d = default_world_list();
     for (size_t k = 0; k < 4; k++)
         EXPECT_EQ(memcmp(&objects[3 + k], &d[2 + k], REC), 0) << k;
 
@@ -475,7 +476,7 @@ TEST_F(LoadObjectsTest, PartialSaveKeepsWholeRecordsAndGetsTheMissingOnes)
 
 TEST_F(LoadObjectsTest, DamagedSaveStillGivesAPlayableGame)
 {
-    std::string file = list_bytes(default_list());
+    std::string file = list_bytes(default_world_list());
     put_i32(file, 0 * REC, 99);                         // the player record is gone
     put_i32(file, 2 * REC, 3);                          // so is boss1's
     put_f32(file, 10 * REC + 20, std::numeric_limits<float>::quiet_NaN());
@@ -505,12 +506,12 @@ TEST_F(LoadObjectsTest, DamagedSaveStillGivesAPlayableGame)
     EXPECT_EQ(player.object_index, (int32_t)DEFAULT_WORLD_RECORDS);
     EXPECT_EQ(player.x, 320.0f);
     EXPECT_EQ(boss1.object_index, (int32_t)DEFAULT_WORLD_RECORDS + 1);
-    EXPECT_EQ(enemies.size(), 321u);
+    EXPECT_EQ(enemies.size(), DEFAULT_WORLD_RECORDS - DEFAULT_SINGLE_RECORDS - 10);
     EXPECT_EQ(enemies[4].health, 1.0f);
     EXPECT_EQ(enemies[6].x, 16777216.0f);
 
     ASSERT_EQ(save_game(), 0);
-    EXPECT_EQ(read_file("objects.bin").size(), 339u * REC);
+    EXPECT_EQ(read_file("objects.bin").size(), (DEFAULT_WORLD_RECORDS + 2) * REC);
 }
 
 TEST_F(LoadObjectsTest, UnusableSaveFailsAndStaysOnDisk)
@@ -538,7 +539,7 @@ TEST_F(LoadObjectsTest, UnusableSaveFailsAndStaysOnDisk)
     EXPECT_EQ(read_file("objects.bin").size(), (size_t)MAX_SAVE_BYTES + 1);
     EXPECT_TRUE(objects.empty());
 
-    std::string largest = list_bytes(default_list());
+    std::string largest = list_bytes(default_world_list());
     largest.resize((size_t)MAX_SAVE_BYTES, '\0'); // records of type 0: players
     write_file("objects.bin", largest);
     testing::internal::CaptureStdout();

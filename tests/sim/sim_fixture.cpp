@@ -19,12 +19,46 @@
 #include "core/world.h"
 #include "game/start_game.h"
 #include "media/sounds.h"
+#include "objects/default_world.h"
 #include "screens/menu.h"
 
 void reset_game_globals(void)
 {
     world = World();
     session = Session();
+}
+
+std::vector<ObjectRecord> default_world_list(void)
+{
+    std::vector<ObjectRecord> live;
+    live.swap(objects);
+    build_default_objects();
+    live.swap(objects);
+    return live;
+}
+
+std::string default_world_bytes(void)
+{
+    std::vector<ObjectRecord> list = default_world_list();
+    return std::string((const char *)list.data(), list.size() * sizeof(ObjectRecord));
+}
+
+std::vector<ObjectRecord> single_records(void)
+{
+    std::vector<ObjectRecord> singles;
+    for (const ObjectRecord &r : default_world_list())
+        if (r.type != OBJECT_ENEMY)
+            singles.push_back(r);
+    return singles;
+}
+
+std::vector<std::string> single_records_added_lines(void)
+{
+    std::vector<std::string> lines;
+    for (const ObjectRecord &r : single_records())
+        lines.push_back(std::string("Save game has no ") + object_type_name(r.type) +
+                        " record; added the default one");
+    return lines;
 }
 
 void place_player(float x, float y)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/world.h"
 
@@ -78,6 +79,15 @@ void put_f32(std::string &bytes, size_t offset, float value);
 // could run it.
 int run_unprivileged(const std::function<int(void)> &body, const std::string &err_path,
                      std::string *why);
+
+// A new game's records, built without touching the live list, and as the
+// bytes of a save file.
+std::vector<ObjectRecord> default_world_list(void);
+std::string default_world_bytes(void);
+// The records of a new game that are the only one of their type, as its
+// list orders them, and what loading prints when a save lacks each.
+std::vector<ObjectRecord> single_records(void);
+std::vector<std::string> single_records_added_lines(void);
 
 // A burning oil shot at (x, y): never at rest, with ten seconds to live.
 Shot burning_shot_at(float x, float y);

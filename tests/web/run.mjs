@@ -5,15 +5,17 @@
 // Prints one line per test and "N passed, M failed" last; exits 1 on a
 // failure.
 import { spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { CHROMIUM, CHROMIUM_ARGS, VIEWPORT } from './chromium.mjs';
 
 // FRAMES_DIR holds the desktop's title and frames of the winning demo
-// (tests/gl/desktop_frames_test.cpp writes them).
+// (tests/gl/desktop_frames_test.cpp writes them). With QUARNEL_WEB_SCREENSHOTS
+// set to a folder, the page is pictured there at each size it is tested at.
 const [site, repo, framesDir] = process.argv.slice(2);
+const SCREENSHOTS = process.env.QUARNEL_WEB_SCREENSHOTS;
 // Kept in step with COMPARED_FRAMES in tests/gl/desktop_frames_test.cpp.
 const DEMO_FRAMES = [900, 4000];
 const scratch = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'quarnel-web.'));
@@ -24,19 +26,25 @@ if (framesDir)
   for (const name of ['title', ...DEMO_FRAMES.map(frame => `frame${frame}`)])
     cpSync(join(framesDir, `${name}.rgba`), join(served, `${name}.rgba`));
 
-const server = spawn(process.execPath, [join(repo, 'web/serve.mjs'), served, '0'],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-const origin = await new Promise((resolve, reject) => {
-  server.stdout.once('data', data => resolve(String(data).trim().replace(/\/$/, '')));
-  server.once('exit', () => reject(new Error('the server did not start')));
-});
+// The page's files served from folder on port (0: a free one); resolves to
+// the server and its origin.
+async function serve(folder, port = 0) {
+  const process_ = spawn(process.execPath, [join(repo, 'web/serve.mjs'), folder, String(port)],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = await new Promise((resolve, reject) => {
+    process_.stdout.once('data', data => resolve(String(data).trim().replace(/\/$/, '')));
+    process_.once('exit', () => reject(new Error('the server did not start')));
+  });
+  return { server: process_, origin: address };
+}
+const { server, origin } = await serve(served);
 
 const browsers = [];
-async function launch(profile) {
+async function launch(profile, extraArgs = []) {
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
-    args: CHROMIUM_ARGS,
+    args: CHROMIUM_ARGS.concat(extraArgs),
     userDataDir: profile || mkdtempSync(join(scratch, 'profile.')),
     defaultViewport: VIEWPORT,
     protocolTimeout: 600000,
@@ -61,14 +69,23 @@ function countReadBacks() {
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-// A page of the game; its console lines are kept in page.lines.
-async function openGame(browser, query = '', before) {
+// A page of the game; its console lines are kept in page.lines, its errors
+// (console errors, failed requests) in page.errors.
+async function openGame(browser, query = '', before, viewport, at = origin) {
   const page = await browser.newPage();
   page.lines = [];
-  page.on('console', message => page.lines.push(message.text()));
+  page.errors = [];
+  page.on('console', message => {
+    page.lines.push(message.text());
+    if (message.type() === 'error') page.errors.push(message.text());
+  });
   page.on('pageerror', error => page.lines.push('page error: ' + error.message));
+  page.on('response', response => {
+    if (response.status() >= 400) page.errors.push(response.status() + ' ' + response.url());
+  });
+  if (viewport) await page.setViewport(viewport);
   if (before) await page.evaluateOnNewDocument(before);
-  await page.goto(origin + '/' + query);
+  await page.goto(at + '/' + query);
   return page;
 }
 
@@ -170,6 +187,8 @@ test('the title screen is the desktop\'s', async () => {
   console.log(`   load to start offered ${ready.toFixed(0)} ms, to the first title frame ${shown.toFixed(0)} ms`);
   await waitUpdates(page, 30);
   await expectDesktopFrame(page, `${origin}/title.rgba`, 'the desktop\'s title', TITLE_ALLOWANCE);
+  // The GL emulation's notice is no error, and the icon is there.
+  if (page.errors.length) throw new Error('errors: ' + page.errors.join(' | '));
 });
 
 test('no frame of the first rooms reads pixels back', async () => {
@@ -286,16 +305,18 @@ test('a storage failure shows its line, and the game goes on', async () => {
   await waitUpdates(page, 30);
 });
 
+// A pad in the browser's standard layout, as the page sees one once a
+// button has been pressed; padChange(change) presses and moves it.
+function fakeGamepad() {
+  const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  window.testPad = pad;
+  window.padChange = change => { change(pad); pad.timestamp++; };
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
 test('a gamepad turns the title ring and starts a game', async () => {
-  const page = await openGame(await launch(), '', () => {
-    // A pad in the browser's standard layout, as the page sees one once a
-    // button has been pressed.
-    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
-      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-    window.testPad = pad;
-    window.padChange = change => { change(pad); pad.timestamp++; };
-    navigator.getGamepads = () => [pad, null, null, null];
-  });
+  const page = await openGame(await launch(), '', fakeGamepad);
   await start(page);
   await waitLine(page, /^Gamepad: test pad/);
   for (const [axis, button] of [[-1, -1], [0, -1], [0, 9], [0, -2]]) {
@@ -306,6 +327,337 @@ test('a gamepad turns the title ring and starts a game', async () => {
     await waitUpdates(page, 15);
   }
   await waitLine(page, /^Loaded map/);
+});
+
+// The title as the game shows it at start-up: no other screen, still
+// running, and nothing on the console as an error (no missing icon).
+async function expectTitle(page) {
+  await waitUpdates(page, 60);
+  const { mode, code } = await page.evaluate(() => ({ mode: Module._quarnel_screen_mode(), code: Module.exitCode }));
+  if (code !== undefined || mode !== 0) throw new Error(`screen ${mode}, exit code ${code}`);
+  if (page.lines.some(line => /^Loaded map/.test(line))) throw new Error('a game was started');
+  if (page.errors.length) throw new Error('errors: ' + page.errors.join(' | '));
+  if (framesDir) await expectDesktopFrame(page, `${origin}/title.rgba`, 'the desktop\'s title', TITLE_ALLOWANCE);
+}
+
+const TOUCH_PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Whatever starts the page, the game opens on its title: the start input
+// never reaches it.
+const START_INPUTS = [
+  ['a click away from the button', async page => {
+    const box = await page.$eval('#cover', e => e.getBoundingClientRect().toJSON());
+    await page.mouse.click(box.left + 10, box.top + 10);
+  }],
+  ['a tap', page => page.touchscreen.tap(20, 20), TOUCH_PHONE],
+  ['Return', page => tap(page, 'Enter')],
+  ['Escape', page => tap(page, 'Escape')],
+  ['z', page => tap(page, 'z')],
+];
+// A browser each: a closed tab may keep the one-tab lock a moment longer.
+test('a click, a tap or any key starts the page, and the game opens on its title', async () => {
+  const failures = [];
+  for (const [what, input, viewport] of START_INPUTS) {
+    const browser = await launch();
+    const page = await openGame(browser, '', undefined, viewport);
+    await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
+    if (viewport && !/^Tap to start$/.test(await page.$eval('#start', e => e.textContent)))
+      failures.push(what + ': the prompt does not say "Tap to start"');
+    await input(page);
+    await page.waitForFunction(() => Module._quarnel_updates && Module._quarnel_updates() > 0, { timeout: 60000 });
+    await expectTitle(page).catch(error => failures.push(what + ': ' + error.message));
+    await browser.close();
+    browsers.pop();
+  }
+  if (failures.length) throw new Error(failures.join('; '));
+});
+
+// The picture's rectangle in CSS pixels.
+const canvasRect = page => page.$eval('#canvas', e => e.getBoundingClientRect().toJSON());
+
+// Every game pixel of the picture on screen is a whole square of `scale`
+// device pixels: within each square of the screenshot all pixels are alike.
+async function unevenSquares(page, rect, ratio, scale) {
+  const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false,
+    clip: { x: rect.left, y: rect.top, width: rect.width, height: rect.height } });
+  return page.evaluate(async (shot, scale) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + shot;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data, width, height } = context.getImageData(0, 0, image.width, image.height);
+    let uneven = 0;
+    for (let by = 0; by + scale <= height; by += scale)
+      for (let bx = 0; bx + scale <= width; bx += scale) {
+        const corner = (by * width + bx) * 4;
+        search: for (let y = by; y < by + scale; y++)
+          for (let x = bx; x < bx + scale; x++)
+            for (let c = 0; c < 3; c++)
+              if (data[(y * width + x) * 4 + c] !== data[corner + c]) { uneven++; break search; }
+      }
+    return { uneven, width, height };
+  }, shot, scale);
+}
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// The page at each size: the picture inside the window at the largest whole
+// number of device pixels per game pixel (scale), or shrunk whole where not
+// even one fits (scale 0); the keys line and touch controls off the picture
+// (the touch controls at least off its status strip) and at least 44 px.
+const VIEWPORTS = [
+  { width: 1920, height: 970, deviceScaleFactor: 1, scale: 2 },
+  { width: 1366, height: 768, deviceScaleFactor: 1.25, scale: 2 },
+  { width: 800, height: 600, deviceScaleFactor: 1, scale: 1 },
+  { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, scale: 1, shot: 'web_touch_portrait' },
+  { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isLandscape: true, scale: 2, shot: 'web_touch_landscape' },
+  { width: 400, height: 300, deviceScaleFactor: 1, scale: 0 },
+];
+// The ratio is the browser's own, as a screen's scaling sets it: the
+// DevTools protocol's stand-in lays pictures out on whole CSS pixels, which
+// no browser on such a screen does.
+test('at every size the picture fits whole, on whole device pixels, with the keys and controls beside it', async () => {
+  const failures = [];
+  for (const viewport of VIEWPORTS) {
+    const { width: vw, height: vh, deviceScaleFactor: ratio, scale } = viewport;
+    const name = `${vw}x${vh} at ${ratio}`;
+    const fail = text => failures.push(`${name}: ${text}`);
+    const browser = await launch(undefined, [`--force-device-scale-factor=${ratio}`]);
+    const page = await openGame(browser, '', undefined, { ...viewport, deviceScaleFactor: 0 });
+    if (await page.evaluate(() => devicePixelRatio) !== ratio) fail('the ratio is ' + await page.evaluate(() => devicePixelRatio));
+    await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
+    if (viewport.hasTouch) await page.touchscreen.tap(vw / 2, 20);
+    else await page.click('#start');
+    try {
+      await page.waitForFunction(() => Module._quarnel_updates && Module._quarnel_updates() >= 30, { timeout: 60000 });
+    } catch (error) {
+      fail('the game did not start: ' + await page.$eval('#status', e => e.textContent));
+      await browser.close();
+      browsers.pop();
+      continue;
+    }
+    const rect = await canvasRect(page);
+    if (rect.left < 0 || rect.top < 0 || rect.right > vw + 0.01 || rect.bottom > vh + 0.01)
+      fail(`the picture lies at ${rect.left},${rect.top} to ${rect.right},${rect.bottom}`);
+    if (scale > 0) {
+      const device = [rect.left, rect.top, rect.width, rect.height].map(v => v * ratio);
+      if (device.some(v => Math.abs(v - Math.round(v)) > ratio / 64) || Math.round(device[2]) !== 640 * scale)
+        fail(`the picture covers device pixels ${device.join(', ')}, not 640 x 480 at ${scale}`);
+      else {
+        const { uneven } = await unevenSquares(page, rect, ratio, scale);
+        if (uneven) fail(`${uneven} game pixels are not whole squares of ${scale} device pixels`);
+      }
+    } else if (Math.abs(rect.width / rect.height - 4 / 3) > 0.01 || Math.max(vw - rect.width, vh - rect.height) > 1) {
+      fail(`the shrunk picture is ${rect.width} x ${rect.height}`);
+    }
+    const strip = { ...rect, top: rect.top + rect.height * 416 / 480 };
+    const { bar, folded, controls } = await page.evaluate(() => ({
+      bar: document.querySelector('#keys').getBoundingClientRect().toJSON(),
+      folded: document.querySelector('#bar').classList.contains('folded'),
+      controls: [...document.querySelectorAll('#pad, #buttons > div')].map(e => e.getBoundingClientRect().toJSON()),
+    }));
+    if (!folded && overlaps(bar, rect)) fail('the keys line lies over the picture');
+    if (viewport.hasTouch) {
+      for (const c of controls) {
+        if (c.width < 44 || c.height < 44) fail(`a touch control is ${c.width} x ${c.height}`);
+        if (overlaps(c, strip)) fail('a touch control lies over the status strip');
+        if (c.left < 0 || c.top < 0 || c.right > vw || c.bottom > vh) fail('a touch control is off the window');
+      }
+    } else if (controls.some(c => c.width > 0)) {
+      fail('touch controls are shown without a touch');
+    }
+    if (SCREENSHOTS)
+      await page.screenshot({ path: join(SCREENSHOTS, (viewport.shot || `web_page_${vw}x${vh}`) + '.png') });
+    await browser.close();
+    browsers.pop();
+  }
+  if (failures.length) throw new Error(failures.join('; '));
+});
+
+test('F9 and F10 step the picture within what fits', async () => {
+  const page = await openGame(await launch(), '', undefined, { width: 1920, height: 970, deviceScaleFactor: 1 });
+  await start(page);
+  const widths = [];
+  for (const key of ['F9', 'F9', 'F10', 'F10']) {
+    await tap(page, key);
+    widths.push((await canvasRect(page)).width);
+  }
+  if (widths.join() !== '640,640,1280,1280') throw new Error('widths ' + widths.join());
+});
+
+// Fingers on the page as the touch screen sends them.
+// `points` are all that are down after the event (one session keeps them).
+async function touch(page, type, points) {
+  page.touchSession ??= await page.createCDPSession();
+  await page.touchSession.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+async function centreOf(page, selector, dx = 0) {
+  const box = await page.$eval(selector, e => e.getBoundingClientRect().toJSON());
+  return { x: box.left + box.width / 2 + dx * box.width / 2, y: box.top + box.height / 2 };
+}
+
+test('touch alone turns the title ring, chooses, and walks and casts at once; a key or a pad hides the controls', async () => {
+  const page = await openGame(await launch(), '', fakeGamepad,
+    { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+  await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
+  await page.touchscreen.tap(422, 20);
+  await waitUpdates(page, 30);
+  const chosen = await page.evaluate(() => Module._quarnel_menu_selection());
+  const padLeft = await centreOf(page, '#pad', -0.8);
+  await touch(page, 'touchStart', [{ ...padLeft, id: 1 }]);
+  await sleep(150);
+  await touch(page, 'touchEnd', []);
+  await waitUpdates(page, 60);
+  if (await page.evaluate(() => Module._quarnel_menu_selection()) === chosen) throw new Error('the ring did not turn');
+  const enter = await centreOf(page, '[data-key=enter]');
+  await touch(page, 'touchStart', [{ ...enter, id: 2 }]);
+  await sleep(150);
+  await touch(page, 'touchEnd', []);
+  await waitLine(page, /^Loaded map/);
+  await waitUpdates(page, 10);
+  const before = await page.evaluate(() => Module._quarnel_player_x());
+  const padRight = await centreOf(page, '#pad', 0.8);
+  const cast = await centreOf(page, '[data-key=cast]');
+  await touch(page, 'touchStart', [{ ...padRight, id: 3 }]);
+  await touch(page, 'touchStart', [{ ...padRight, id: 3 }, { ...cast, id: 4 }]);
+  await waitUpdates(page, 20);
+  const held = await page.evaluate(() => ({ x: Module._quarnel_player_x(), shots: Module._quarnel_shots() }));
+  await touch(page, 'touchEnd', []);
+  if (!(held.x > before) || held.shots === 0)
+    throw new Error(`the player went from x ${before} to ${held.x} with ${held.shots} shots`);
+  // A key hides the controls; the next touch brings them back.
+  await tap(page, 'ArrowDown', 30);
+  if (!await page.$eval('#touch', e => e.hidden)) throw new Error('a key left the touch controls up');
+  await touch(page, 'touchStart', [{ x: 5, y: 5, id: 5 }]);
+  await touch(page, 'touchEnd', []);
+  if (await page.$eval('#touch', e => e.hidden)) throw new Error('a touch did not bring the controls back');
+  await page.evaluate(() => padChange(p => { p.axes[1] = 1; }));
+  await page.waitForFunction(() => document.querySelector('#touch').hidden, { timeout: 5000 })
+    .catch(() => { throw new Error('a gamepad left the touch controls up'); });
+});
+
+// The browser's own combinations are left to it; the game's plain keys stay
+// the game's.
+const KEY_COMBINATIONS = [
+  [['Control', 'r'], false], [['Control', 'Equal'], false], [['Control', 'Digit0'], false],
+  [['Control', 'f'], false], [['ArrowLeft'], true], [['z'], true],
+];
+test('Ctrl combinations stay the browser\'s, the game\'s keys the game\'s', async () => {
+  // Kept before the page's own listeners, and read once every listener has run.
+  const page = await openGame(await launch(), '', () => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', e => window.keysSeen.push(e), true);
+  });
+  await start(page);
+  const wrong = [];
+  for (const [keys, blocked] of KEY_COMBINATIONS) {
+    await page.evaluate(() => { window.keysSeen = []; });
+    for (const key of keys) await page.keyboard.down(key);
+    for (const key of [...keys].reverse()) await page.keyboard.up(key);
+    const seen = await page.evaluate(() => window.keysSeen.map(e => [e.code, e.defaultPrevented]));
+    const last = seen[seen.length - 1];
+    if (!last || last[1] !== blocked) wrong.push(`${keys.join('+')}: ${JSON.stringify(seen)}`);
+  }
+  if (wrong.length) throw new Error('blocked wrongly: ' + wrong.join('; '));
+});
+
+// What the page says when it cannot run.
+const FAILURES = [
+  ['opened from disk', { at: 'file://' + served + '/index.html' }, /must be served.*bash scripts\/web\.sh/],
+  ['quarnel.data missing', { missing: 'quarnel.data' }, /quarnel\.data could not be downloaded/],
+  ['quarnel.wasm missing', { missing: 'quarnel.wasm' }, /quarnel\.wasm could not be downloaded/],
+  ['quarnel.js missing', { missing: 'quarnel.js' }, /quarnel\.js could not be downloaded/],
+  ['no WebGL', { args: ['--disable-webgl', '--disable-3d-apis'], start: true }, /WebGL/],
+];
+test('a page opened from disk, a missing file and no WebGL each say so', async () => {
+  const wrong = [];
+  for (const [what, setup, expected] of FAILURES) {
+    const browser = await launch(undefined, setup.args);
+    const page = await browser.newPage();
+    if (setup.missing) {
+      await page.setRequestInterception(true);
+      page.on('request', request => request.url().endsWith('/' + setup.missing)
+        ? request.respond({ status: 404, body: '' }) : request.continue());
+    }
+    await page.goto(setup.at || origin + '/');
+    if (setup.start) {
+      await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
+      await page.click('#start');
+    }
+    const said = await page.waitForFunction(re => new RegExp(re).test(document.querySelector('#status').textContent),
+      { timeout: 60000 }, expected.source).then(() => null,
+      async () => page.$eval('#status', e => e.textContent));
+    if (said !== null) wrong.push(`${what}: it says "${said}"`);
+    await browser.close();
+    browsers.pop();
+  }
+  if (wrong.length) throw new Error(wrong.join('; '));
+});
+
+test('a second server on the port says which port and how to choose another', async () => {
+  const port = new URL(origin).port;
+  const second = spawn(process.execPath, [join(repo, 'web/serve.mjs'), served, port], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  second.stderr.on('data', data => { said += data; });
+  const code = await new Promise(resolve => second.once('exit', resolve));
+  const lines = said.trim().split('\n');
+  if (code !== 1 || lines.length !== 1 || !lines[0].includes(port) || !lines[0].includes('QUARNEL_WEB_PORT'))
+    throw new Error(`exit ${code}: ${said}`);
+});
+
+// A build of its own, served where the test can stop it: after one visit
+// the page starts with the server gone and the network cut, its save there;
+// a new build then replaces the kept files and the save stays.
+test('the page is installable; after one visit it starts offline with its save, and a new build replaces the kept files', async () => {
+  const folder = join(scratch, 'offline-site');
+  cpSync(site, folder, { recursive: true });
+  let { server: own, origin: at } = await serve(folder);
+  const port = new URL(at).port;
+  try {
+    const profile = mkdtempSync(join(scratch, 'profile.'));
+    const browser = await launch(profile);
+    let page = await openGame(browser, '', undefined, undefined, at);
+    await start(page);
+    await startNewGame(page);
+    const syncs = await page.evaluate(() => Module.syncsDone || 0);
+    await tap(page, 'F6');
+    await page.waitForFunction(s => (Module.syncsDone || 0) > s, { timeout: 30000 }, syncs);
+    const saved = await page.evaluate(() => Array.from(FS.readFile('/play/objects.bin')).join());
+    const kept = () => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return caches.keys();
+    });
+    const firstCache = await kept();
+    // Installable as an app: the browser finds nothing missing.
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    const { errors } = await session.send('Page.getAppManifest');
+    if (installabilityErrors.length || errors.length)
+      throw new Error('not installable: ' + JSON.stringify([installabilityErrors, errors]));
+    own.kill();
+    await page.setOfflineMode(true);
+    await page.reload();
+    await start(page);
+    const offline = await page.evaluate(() => FS.analyzePath('/play/objects.bin').exists
+      ? Array.from(FS.readFile('/play/objects.bin')).join() : '');
+    if (offline !== saved) throw new Error('offline, the save is not there');
+    // A new build: its worker names another cache.
+    writeFileSync(join(folder, 'sw.js'), readFileSync(join(folder, 'sw.js'), 'utf8').replace(/quarnel-[\w.-]+'/, "quarnel-next'"));
+    ({ server: own } = await serve(folder, port));
+    await page.setOfflineMode(false);
+    await page.reload();
+    await page.waitForFunction(async () => (await caches.keys()).join() === 'quarnel-next', { timeout: 60000 });
+    await page.reload();
+    await start(page);
+    const after = await page.evaluate(() => Array.from(FS.readFile('/play/objects.bin')).join());
+    if (after !== saved) throw new Error('the save did not survive the new build');
+    if (firstCache.length !== 1 || firstCache[0] === 'quarnel-next') throw new Error('kept first: ' + firstCache);
+  } finally {
+    own.kill();
+  }
 });
 
 const only = process.env.QUARNEL_WEB_TESTS ? new RegExp(process.env.QUARNEL_WEB_TESTS) : null;
