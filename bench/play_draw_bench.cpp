@@ -11,9 +11,15 @@
 //   play_draw_bench [google benchmark flags]
 //   play_draw_bench --profile SCENE FRAMES   draw FRAMES frames of SCENE
 //       without the benchmark library, for valgrind --tool=callgrind
+//   play_draw_bench --pixels   the pixels each part of a frame of each
+//       scene writes, drawn the plain way and as the game draws it, counted
+//       by the GL itself (occlusion queries: with no depth test every
+//       fragment drawn passes)
 #include <benchmark/benchmark.h>
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glx.h>
 #include <SDL.h>
 
@@ -25,6 +31,7 @@
 #include "app/shell.h"
 #include "bench_scenes.h"
 #include "core/session.h"
+#include "media/frame_check.h"
 #include "media/textures.h"
 #include "media/video.h"
 #include "screens/play_screen.h"
@@ -234,6 +241,63 @@ int profile(const char *scene_name, const char *frame_text)
     return 0;
 }
 
+const char *const LAYER_NAMES[LAYER_DONE] = {"floor", "decoration", "entities", "overlay", "message line",
+                                             "status strip"};
+
+GLuint layer_query;
+int counted_layer = -1;
+double layer_pixels[LAYER_DONE];
+
+// play_layer_hook: ends the count of the part before, starts the next one's.
+void count_layer(PlayLayer layer)
+{
+    if (counted_layer >= 0) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint passed = 0;
+        glGetQueryObjectuiv(layer_query, GL_QUERY_RESULT, &passed);
+        layer_pixels[counted_layer] += passed;
+    }
+    counted_layer = layer == LAYER_DONE ? -1 : (int)layer;
+    if (counted_layer >= 0)
+        glBeginQuery(GL_SAMPLES_PASSED, layer_query);
+}
+
+// A markdown table: each scene's pixels by part, the plain way and as drawn.
+int count_pixels(void)
+{
+    const int WARM_FRAMES = 2;  // the room's copy is made in the first
+    glGenQueries(1, &layer_query);
+    printf("| scene | drawn | ");
+    for (const char *name : LAYER_NAMES)
+        printf("%s | ", name);
+    printf("all |\n|---|---|");
+    for (int i = 0; i <= LAYER_DONE; i++)
+        printf("---|");
+    printf("\n");
+    for (int id = 0; id < bench::SCENE_COUNT; id++) {
+        for (bool plain : {true, false}) {
+            plain_drawing = plain;
+            if (!prepare_scene((bench::SceneId)id))
+                return 1;
+            for (int i = 0; i < WARM_FRAMES; i++)
+                play_draw();
+            std::fill(layer_pixels, layer_pixels + LAYER_DONE, 0.0);
+            play_layer_hook = count_layer;
+            play_draw();
+            play_layer_hook = nullptr;
+            double all = 0.0;
+            printf("| %s | %s | ", bench::scene_info((bench::SceneId)id).name, plain ? "plain" : "game");
+            for (double n : layer_pixels) {
+                printf("%.0f | ", n);
+                all += n;
+            }
+            printf("%.0f |\n", all);
+        }
+    }
+    plain_drawing = false;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -246,7 +310,9 @@ int main(int argc, char **argv)
         return 1;
     }
     int status = 0;
-    if (argc >= 2 && strcmp(argv[1], "--profile") == 0) {
+    if (argc >= 2 && strcmp(argv[1], "--pixels") == 0) {
+        status = count_pixels();
+    } else if (argc >= 2 && strcmp(argv[1], "--profile") == 0) {
         status = profile(argc >= 3 ? argv[2] : "", argc >= 4 ? argv[3] : "");
     } else {
         benchmark::AddCustomContext("gl_renderer", gl_string(GL_RENDERER));

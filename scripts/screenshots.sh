@@ -2,6 +2,7 @@
 # Takes the README's screenshots from the real game on a private Xvfb, driven
 # by real key and mouse input, into docs/screenshots/:
 #   menu.png        the title menu
+#   options.png     the options screen (O on the title)
 #   play.png        a new game in room (0, 0), the enemies on their way
 #   paused.png      that game paused (P)
 #   editor.png      the room editor (F3) with its pointer over the room
@@ -61,6 +62,11 @@ differ() { compare -fuzz 5% -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 echo "== title menu"
 sleep 1
 grab "$out/menu.png"
+
+echo "== options"
+tap o
+grab "$out/options.png"
+tap Escape
 
 echo "== play"
 tap Left  # "new game" to the top of the ring
@@ -168,4 +174,4 @@ boss_room wanderer "$(gold 48 112) && $(gold 592 336)" 120
 boss_room storm "$(gold 304 208) && p{80,80}.r>0.2 && p{80,80}.g<0.2 && p{80,80}.b<0.2" 300
 stop_process "$game_pid"
 game_pid=
-echo "screenshots: menu.png play.png paused.png editor.png transition.png fallen.png new_game_question.png gunner.png wanderer.png storm.png in docs/screenshots/"
+echo "screenshots: menu.png options.png play.png paused.png editor.png transition.png fallen.png new_game_question.png gunner.png wanderer.png storm.png in docs/screenshots/"

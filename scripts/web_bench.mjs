@@ -68,11 +68,16 @@ const origin = await new Promise((resolve, reject) => {
 // The click's time and the first frame's, as the page's clock saw them.
 function watchStart() {
   window.addEventListener('click', () => { window.clickedAt = performance.now(); }, true);
+  const updates = () => {
+    try {
+      return Module._quarnel_updates();
+    } catch {
+      return 0;  // the module is not there yet
+    }
+  };
   const look = () => {
-    if (window.Module && Module._quarnel_updates && Module._quarnel_updates() > 0)
-      window.firstFrameAt = performance.now();
-    else
-      requestAnimationFrame(look);
+    if (updates() > 0) window.firstFrameAt = performance.now();
+    else requestAnimationFrame(look);
   };
   requestAnimationFrame(look);
 }

@@ -237,7 +237,24 @@ function waitForStart() {
   window.addEventListener('keydown', start, true);
 }
 
+// The game's module compiled while it downloads, from the moment this page
+// runs rather than once the loader has arrived; the loader then only
+// instantiates it. Where streaming is refused (a server's wrong type) it is
+// compiled from the whole download.
+function compileEarly() {
+  const compiled = Promise.resolve()
+    .then(() => WebAssembly.compileStreaming(fetch('quarnel.wasm', { credentials: 'same-origin' })))
+    .catch(() => fetch('quarnel.wasm').then(r => r.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
+  compiled.catch(() => {});  // said once the loader asks for it
+  return (imports, receive) => {
+    compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+      .catch(() => downloadFailed('quarnel.wasm'));
+    return {};  // the exports come later, through receive
+  };
+}
+
 var Module = {
+  instantiateWasm: openedFromDisk() ? undefined : compileEarly(),
   canvas: el('canvas'),
   preRun: [whenLocked],
   print: line => console.log(line),

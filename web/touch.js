@@ -18,6 +18,8 @@ const TOUCH_KEYS = {
   book3: { key: '3', code: 'Digit3', keyCode: 51 },
   book4: { key: '4', code: 'Digit4', keyCode: 52 },
   book5: { key: '5', code: 'Digit5', keyCode: 53 },
+  pause: { key: 'p', code: 'KeyP', keyCode: 80 },
+  options: { key: 'o', code: 'KeyO', keyCode: 79 },
 };
 // The pad's eight directions, by 45-degree sector counted clockwise from
 // the right (y grows downwards); a touch near its centre presses nothing.

@@ -16,6 +16,7 @@
 #include "app/desktop.h"
 #include "app/events.h"
 #include "app/options.h"
+#include "app/platform.h"
 #include "core/memory_files.h"
 #include "core/safe_write.h"
 #include "core/session.h"
@@ -169,9 +170,12 @@ int write_frame_times(void)
     std::string csv = FRAME_TIMES_HEADER;
     for (size_t i = 0; i < frame_records.size(); i++) {
         const FrameRecord &r = frame_records[i];
+        char cpu[32] = "";
+        if (process_cpu_clock)
+            snprintf(cpu, sizeof cpu, "%.4f", r.cpu_ms);
         char line[256];
-        snprintf(line, sizeof line, "%zu,%.4f,%.4f,%s,%d,%ld,%zu,%zu,%d\n", i + 1, r.ms, r.cpu_ms,
-                 mode_name(r.mode), r.scrolling ? 1 : 0, r.saves, r.burning, r.enemies_here, r.lightning ? 1 : 0);
+        snprintf(line, sizeof line, "%zu,%.4f,%s,%s,%d,%ld,%zu,%zu,%d\n", i + 1, r.ms, cpu, mode_name(r.mode),
+                 r.scrolling ? 1 : 0, r.saves, r.burning, r.enemies_here, r.lightning ? 1 : 0);
         csv += line;
     }
     int result = write_file_on_disk(frame_times_path, csv.data(), csv.size());

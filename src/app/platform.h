@@ -10,6 +10,12 @@ void prepare_platform(void);
 // desktop sleeps out each 16 ms frame; the browser runs from its animation
 // frames, one update at most per animation frame, 16 ms apart on average.
 int run_frames(void);
+// Whether the process's CPU clock counts CPU time: a browser's counts the
+// wall clock, so there --frame-times leaves its CPU column empty.
+extern const bool process_cpu_clock;
+// Whether start_up leaves the sounds to the frames after the first: the
+// browser's decoding of them took longer than all the rest of its start.
+extern const bool sounds_after_first_frame;
 
 // Whether the event tells that the player has turned away from the game:
 // the window lost the keyboard or was hidden (a browser's tab hidden or

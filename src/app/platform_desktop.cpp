@@ -6,6 +6,9 @@
 // The working directory holds everything, as the launcher laid it out.
 void prepare_platform(void) {}
 
+const bool process_cpu_clock = true;
+const bool sounds_after_first_frame = false;
+
 bool window_focus_lost(const SDL_Event &event)
 {
     // Only the keyboard's focus and being shown count: the pointer may

@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/world.h"
 #include "media/asset_manifest.h"
+#include "media/sounds.h"
 #include "media/view.h"
 
 // A browser shows a gamepad to the page only once one of its buttons has
@@ -31,6 +32,9 @@ static bool capture_asked;
 static std::vector<uint8_t> captured;
 // Frames (counted from 1) to keep the picture of, and those kept.
 static std::map<unsigned, std::vector<uint8_t>> kept_frames;
+
+const bool process_cpu_clock = false;
+const bool sounds_after_first_frame = true;
 
 void prepare_platform(void)
 {
@@ -50,6 +54,19 @@ static void read_frame(std::vector<uint8_t> &into)
     glReadPixels(0, 0, GAME_WIDTH, GAME_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
 }
 
+// After the first title frame, the mixer and then one sound a frame: the
+// title needs none of them, and the start click no longer waits for them.
+static void load_sounds_in_steps(void)
+{
+    static enum { MIXER, SOUNDS, DONE } step = MIXER;
+    if (step == MIXER)
+        step = open_mixer() ? SOUNDS : DONE;
+    else if (step == SOUNDS && !load_next_sound()) {
+        step = DONE;
+        printf("Loaded music\n");
+    }
+}
+
 // One frame of the game; false once the game has ended.
 static bool update_once(void)
 {
@@ -60,6 +77,7 @@ static bool update_once(void)
     }
     demo_frame_end();
     updates_done++;
+    load_sounds_in_steps();
     if (updates_done % GAMEPAD_LOOK_FRAMES == 0)
         open_gamepad();
     if (capture_asked) {

@@ -6,6 +6,7 @@
 
 #include "app/demo.h"
 #include "app/events.h"
+#include "app/platform.h"
 #include "core/session.h"
 #include "game/play_update.h"
 #include "media/font.h"
@@ -63,8 +64,10 @@ int start_up(void)
     if (load_textures() < 0)
         return -1;
     printf("Loaded textures\n");
-    open_sound();
-    printf("Loaded music\n");
+    if (!sounds_after_first_frame) {
+        open_sound();
+        printf("Loaded music\n");
+    }
     return 0;
 }
 

@@ -5,7 +5,8 @@
 const Uint32 FRAME_MS = 16;
 
 void init_tables(void);
-// Everything from SDL_Init to "Loaded music"; 0, or -1 after its own line.
+// Everything from SDL_Init to "Loaded music" (in a browser the sounds come
+// after the first frame: platform.h); 0, or -1 after its own line.
 int start_up(void);
 // Reads events, runs the current mode's update and draw; -1 on failure.
 int run_frame(void);

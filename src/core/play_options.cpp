@@ -1,6 +1,6 @@
 #include "core/play_options.h"
 
-#include <SDL_keysym.h>
+#include <SDL_keyboard.h>
 
 KeyBindings default_key_bindings(void)
 {
@@ -74,5 +74,8 @@ const char *reserved_key_use(int32_t key)
     for (const auto &k : kept)
         if (k.key == key)
             return k.use;
-    return key >= SDLK_F1 && key <= SDLK_F15 ? "tools" : nullptr;
+    // Two runs: the browser's SDL numbers F13 to F15 apart from F1 to F12,
+    // with the arrows between them.
+    bool function_key = (key >= SDLK_F1 && key <= SDLK_F12) || (key >= SDLK_F13 && key <= SDLK_F15);
+    return function_key ? "tools" : nullptr;
 }

@@ -34,22 +34,35 @@ static Mix_Chunk *load_wav(const char *path)
     return chunk;
 }
 
-// A sound that fails to load stays null and never plays.
-void load_sounds(void)
+// Sounds loaded so far, in SOUND_ASSETS' order.
+static size_t sounds_loaded;
+
+bool load_next_sound(void)
 {
-    for (const SoundAsset &s : SOUND_ASSETS)
-        *s.chunk = load_wav(asset_path(s.file).c_str());
+    if (sounds_loaded == sizeof SOUND_ASSETS / sizeof SOUND_ASSETS[0])
+        return false;
+    const SoundAsset &s = SOUND_ASSETS[sounds_loaded++];
+    *s.chunk = load_wav(asset_path(s.file).c_str());
+    return true;
+}
+
+bool open_mixer(void)
+{
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) {
+        fprintf(stderr, "No sound: %s\n", Mix_GetError());
+        return false;
+    }
+    sound_open = true;
+    set_sound_muted(sound_muted);
+    return true;
 }
 
 void open_sound(void)
 {
-    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1) {
-        fprintf(stderr, "No sound: %s\n", Mix_GetError());
+    if (!open_mixer())
         return;
+    while (load_next_sound()) {
     }
-    sound_open = true;
-    load_sounds();
-    set_sound_muted(sound_muted);
 }
 
 // Every channel at volume 0 rather than halted: the flame loop goes on

@@ -11,7 +11,11 @@ extern bool sound_muted;
 // Opens the audio device and loads the sounds. Without a usable device it
 // says so in one line and leaves every chunk null: the game plays silent.
 void open_sound(void);
-void load_sounds(void);
+// The same in steps: the device (false without one, as above), then one
+// sound a call (false once every sound has been loaded; a sound that fails
+// to load stays null and never plays).
+bool open_mixer(void);
+bool load_next_sound(void);
 // Silences every channel, the flame loop too, or gives the sound back.
 void set_sound_muted(bool muted);
 void play_sound(Mix_Chunk *chunk);

@@ -50,6 +50,14 @@ const int MARK_ASSISTS_Y = 444;
 const int VIEW_X = 0;
 const int VIEW_Y = 64;
 
+void (*play_layer_hook)(PlayLayer layer);
+
+static void mark_layer(PlayLayer layer)
+{
+    if (play_layer_hook != nullptr)
+        play_layer_hook(layer);
+}
+
 static bool all_books_owned(void)
 {
     for (int i = 0; i < BOOK_SLOTS; i++)
@@ -93,9 +101,11 @@ void draw_room(const Room &r)
     bool opaque = ground_is_opaque(r);
     if (opaque)
         glDisable(GL_BLEND);
+    mark_layer(LAYER_FLOOR);
     draw_layer(r, r.ground);
     if (opaque)
         glEnable(GL_BLEND);
+    mark_layer(LAYER_DECOR);
     draw_layer(r, r.decor);
     if (!editor_on)
         return;
@@ -197,6 +207,7 @@ static void draw_scrolling_world(void)
     glTranslatef(tx, ty, 0.0f);
     draw_room(current_room);
     draw_room(next_room);
+    mark_layer(LAYER_ENTITIES);
     draw_oil_on_ground();
     draw_pickups();
     for (size_t i = 0; i < enemies.size(); i++)
@@ -215,7 +226,9 @@ static void draw_scrolling_world(void)
 // are left out even where they would fall inside the window.
 static void draw_still_world(void)
 {
+    mark_layer(LAYER_FLOOR);
     draw_room_cached(current_room);
+    mark_layer(LAYER_ENTITIES);
     draw_oil_on_ground();
     draw_pickups();
     for (size_t i = 0; i < enemies.size(); i++)
@@ -260,9 +273,12 @@ static void draw_play_picture(void)
 
     if (all_books_owned())
         draw_image(tex_win, 256, 384, 176, 304);
+    mark_layer(LAYER_OVERLAY);
     draw_overlay();
+    mark_layer(LAYER_MESSAGE);
     if (message_timer > 0.0f)
         draw_text(message_text, MESSAGE_X, MESSAGE_Y, 1.0f, 1.0f, 1.0f, 1.0f);
+    mark_layer(LAYER_STATUS);
     draw_health_bar();
     draw_inventory();
     draw_options_mark();
@@ -277,6 +293,7 @@ int play_draw(void)
 {
     begin_frame();
     draw_play_picture();
+    mark_layer(LAYER_DONE);
     present_frame();
     return 0;
 }

@@ -6,6 +6,14 @@ int play_draw(void);
 // The play screen as it stands, dimmed, with one line over it: the world
 // is left exactly as it was, so every frame of a still shows the same.
 void draw_play_still(const char *line);
+
+// The parts of a play frame, marked as each begins, for measuring what each
+// one draws (play_draw_bench --pixels). The room's copy counts as floor.
+enum PlayLayer { LAYER_FLOOR, LAYER_DECOR, LAYER_ENTITIES, LAYER_OVERLAY, LAYER_MESSAGE, LAYER_STATUS,
+                 LAYER_DONE };
+// Called with each part as it begins, and LAYER_DONE before the frame is
+// shown; nothing is called while it is null, as in the game.
+extern void (*play_layer_hook)(PlayLayer layer);
 void draw_room(const Room &r);
 void draw_health_bar(void);
 void draw_inventory(void);

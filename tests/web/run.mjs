@@ -499,12 +499,22 @@ async function centreOf(page, selector, dx = 0) {
   return { x: box.left + box.width / 2 + dx * box.width / 2, y: box.top + box.height / 2 };
 }
 
-test('touch alone turns the title ring, chooses, and walks and casts at once; a key or a pad hides the controls', async () => {
+test('touch alone opens the options, turns the title ring, chooses, and walks and casts at once; a key or a pad hides the controls', async () => {
   const page = await openGame(await launch(), '', fakeGamepad,
     { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
   await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
   await page.touchscreen.tap(422, 20);
   await waitUpdates(page, 30);
+  // The options screen opens and closes by touch.
+  for (const [button, mode] of [['options', 3], ['escape', 0]]) {
+    const at = await centreOf(page, `[data-key=${button}]`);
+    await touch(page, 'touchStart', [{ ...at, id: 1 }]);
+    await sleep(150);
+    await touch(page, 'touchEnd', []);
+    await waitUpdates(page, 10);
+    const now = await page.evaluate(() => Module._quarnel_screen_mode());
+    if (now !== mode) throw new Error(`after ${button} the screen is ${now}, not ${mode}`);
+  }
   const chosen = await page.evaluate(() => Module._quarnel_menu_selection());
   const padLeft = await centreOf(page, '#pad', -0.8);
   await touch(page, 'touchStart', [{ ...padLeft, id: 1 }]);

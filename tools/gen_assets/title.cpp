@@ -113,27 +113,33 @@ static void cap_arrow(Img &im, int cx, int cy, int dir)
 }
 
 // Below the disc, on a dim plate over the woods: how the ring is turned and
-// how a book is chosen, so that nobody has to guess the menu's keys.
+// how a book is chosen, so that nobody has to guess the menu's keys; above
+// the choosing plate, the key of the options screen.
 static void key_hints(Img &im)
 {
-    const int y = 436, cap_h = 20;
-    auto plate = [&](int x, int w) {
-        for (int py = y - 8; py < y + cap_h + 8; ++py)
+    const int y = 436, cap_h = 20, options_y = y - 40;
+    auto plate = [&](int x, int top, int w) {
+        for (int py = top - 8; py < top + cap_h + 8; ++py)
             for (int px = x; px < x + w; ++px)
                 im.blend(px, py, hex(0x05040a), 0.6f);
     };
-    plate(10, 150);
+    plate(10, y, 150);
     key_cap(im, 18, y, 24, cap_h);
     cap_arrow(im, 30, y + 8, -1);
     key_cap(im, 46, y, 24, cap_h);
     cap_arrow(im, 58, y + 8, 1);
     text_shadow(im, 80, y + 2, "turn", 2, kParch[6], kInk);
 
-    plate(460, 170);
+    plate(460, y, 170);
     const int return_w = text_width("return", 1) + 10;
     key_cap(im, 468, y, return_w, cap_h);
     text(im, 473, y + 5, "return", 1, kInk);
     text_shadow(im, 468 + return_w + 8, y + 2, "choose", 2, kParch[6], kInk);
+
+    plate(460, options_y, 170);
+    key_cap(im, 468, options_y, 24, cap_h);
+    text(im, 477, options_y + 5, "o", 1, kInk);
+    text_shadow(im, 500, options_y + 2, "options", 2, kParch[6], kInk);
 }
 
 Img make_main(void)
