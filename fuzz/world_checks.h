@@ -58,6 +58,13 @@ static inline int choose_menu_entry(int entry)
     menu_selection = entry;
     input.key_enter = true;
     int result = menu_update();
+    // Over a save "new game" asks first: Return let go and pressed again.
+    if (result == 0 && menu_question_frames > 0) {
+        input.key_enter = false;
+        menu_update();
+        input.key_enter = true;
+        result = menu_update();
+    }
     input.key_enter = false;
     return result;
 }

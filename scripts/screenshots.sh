@@ -4,8 +4,11 @@
 #   menu.png        the title menu
 #   options.png     the options screen (O on the title)
 #   play.png        a new game in room (0, 0), the enemies on their way
+#   paused.png      that game paused (P)
 #   editor.png      the room editor (F3) with its pointer over the room
 #   transition.png  the view scrolling north from (0, 0) to (0, -1)
+#   fallen.png      the moment after a fall, before the title
+#   new_game_question.png  "new game" over a save asks first
 #   gunner.png      the first boss's cave, its stand marks and scorched arc,
 #   wanderer.png    the wanderer's hall, its alcoves marked,
 #   storm.png       the last boss's room, its oil spot marked: each as the
@@ -71,6 +74,12 @@ tap Return
 wait_until 30 grep -qx "Loaded map" "$scratch/game.out" || die "no game started"
 sleep 1.2  # the enemies leave the hedge
 grab "$out/play.png"
+tap F6  # a save, for the fall and the question below
+
+echo "== paused"
+tap p
+grab "$out/paused.png"
+tap p
 
 echo "== room editor"
 tap F3
@@ -114,6 +123,32 @@ status=$?
 game_pid=
 [[ $status -eq 0 ]] || die "the game ended with $status"
 
+echo "== after a fall, and the question before a new game"
+# The save of the first run, its player's health (a float at byte 20 of the
+# first record) made -0.5: "start game" ends at once.
+[[ -f $scratch/game/objects.bin ]] || die "F6 wrote no objects.bin"
+printf '\x00\x00\x00\xbf' | dd of="$scratch/game/objects.bin" bs=1 seek=20 conv=notrunc status=none
+: >"$scratch/game.out"
+(cd "$scratch/game" && exec "$binary") >"$scratch/game.out" 2>"$scratch/game.err" &
+game_pid=$!
+wait_until 60 grep -qx "Loaded music" "$scratch/game.out" || die "the game did not start again"
+wait_until 30 find_window || die "no window the second time"
+xdotool mousemove --window "$window" 320 240 windowfocus --sync "$window"
+wait_until 30 lit || die "the window stayed black the second time"
+xdotool keydown Return; sleep 0.1; xdotool keyup Return
+wait_until 10 grep -qx "Loaded map" "$scratch/game.out" || die "start game loaded nothing"
+grab "$out/fallen.png"  # within the beat's second and a half
+sleep 2  # the title comes back
+tap Left
+tap Return
+grab "$out/new_game_question.png"
+tap Escape  # answers no
+tap Escape
+wait "$game_pid"
+status=$?
+game_pid=
+[[ $status -eq 0 ]] || die "the game ended with $status the second time"
+
 echo "== the boss rooms"
 # The winning demo walks into the cave about 22 seconds of play in, the
 # wanderer's hall at 57 and the last room at 182. Each is known by the gold
@@ -139,4 +174,4 @@ boss_room wanderer "$(gold 48 112) && $(gold 592 336)" 120
 boss_room storm "$(gold 304 208) && p{80,80}.r>0.2 && p{80,80}.g<0.2 && p{80,80}.b<0.2" 300
 stop_process "$game_pid"
 game_pid=
-echo "screenshots: menu.png options.png play.png editor.png transition.png gunner.png wanderer.png storm.png in docs/screenshots/"
+echo "screenshots: menu.png options.png play.png paused.png editor.png transition.png fallen.png new_game_question.png gunner.png wanderer.png storm.png in docs/screenshots/"

@@ -134,7 +134,12 @@ double percentile(const std::vector<double> &sorted, double p)
 
 const char *mode_name(int32_t m)
 {
-    return m == MODE_MENU ? "menu" : m == MODE_PLAY ? "play" : m == MODE_INSTRUCTIONS ? "instructions" : m == MODE_OPTIONS ? "options" : "other";
+    return m == MODE_MENU           ? "menu"
+           : m == MODE_PLAY         ? "play"
+           : m == MODE_INSTRUCTIONS ? "instructions"
+           : m == MODE_OPTIONS      ? "options"
+           : m == MODE_FALLEN       ? "fallen"
+                                    : "other";
 }
 
 void print_times(void)
@@ -146,8 +151,11 @@ void print_times(void)
     for (const FrameRecord &r : frame_records)
         ms.push_back(r.ms);
     std::sort(ms.begin(), ms.end());
-    printf("timedemo: %u frames in %.2f s, %.1f fps\n", (unsigned)frames_done, seconds,
-           seconds > 0.0 ? (double)frames_done / seconds : 0.0);
+    size_t timed = frame_records.size();
+    printf("timedemo: %zu frames in %.2f s, %.1f fps\n", timed, seconds,
+           seconds > 0.0 ? (double)timed / seconds : 0.0);
+    if (timed < frames_done)
+        printf("timedemo: %zu paused frames skipped\n", (size_t)frames_done - timed);
     if (!ms.empty())
         printf("timedemo: frame time p50 %.2f ms, p99 %.2f ms, max %.2f ms; %zu frames over 16 ms\n",
                percentile(ms, 0.50), percentile(ms, 0.99), ms.back(),
@@ -309,6 +317,7 @@ uint32_t demo_frames_done(void) { return frames_done; }
 uint32_t demo_desync_frame(void) { return desync_frame; }
 
 bool demo_paced(void) { return mode != DEMO_TIMEDEMO; }
+bool demo_skips_paused(void) { return mode == DEMO_TIMEDEMO; }
 
 void demo_frame_begin(void)
 {
@@ -357,7 +366,8 @@ void demo_frame_end(void)
         emit(encode_demo_frame(frame_events.data(), frame_events.size(), check, check ? world_hash() : 0));
         return;
     }
-    if (mode == DEMO_TIMEDEMO)
+    // A timed run measures play: frames spent paused are left out.
+    if (mode == DEMO_TIMEDEMO && screen_mode != MODE_PAUSED)
         frame_records.push_back(FrameRecord{seconds_between(frame_start, now) * 1000.0,
                                             seconds_between(frame_cpu_start, cpu_now) * 1000.0, screen_mode,
                                             transition_active, kept_file_writes() - saves_before,

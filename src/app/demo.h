@@ -53,6 +53,8 @@ void demo_frame_end(void);
 
 // Whether the frame loop waits out the rest of each 16 ms frame.
 bool demo_paced(void);
+// Whether paused frames are run without drawing and left out of the times.
+bool demo_skips_paused(void);
 
 // handle_events takes its events here: the live queue, or the demo's
 // events of the current frame while one plays.

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/key_numbers.h"
+#include "app/platform.h"
 #include "core/file_read.h"
 #include "core/terminal_text.h"
 #include "objects/save_file.h"
@@ -51,7 +52,8 @@ bool demo_event_from_sdl(const SDL_Event &in, DemoEvent &out)
         out.type = DEMO_QUIT;
         return true;
     default:
-        return false;
+        out.type = DEMO_FOCUS_LOST;
+        return window_focus_lost(in);
     }
 }
 
@@ -81,6 +83,11 @@ SDL_Event demo_event_to_sdl(const DemoEvent &in)
         break;
     case DEMO_QUIT:
         e.type = SDL_QUIT;
+        break;
+    case DEMO_FOCUS_LOST:
+        e.type = SDL_ACTIVEEVENT;
+        e.active.gain = 0;
+        e.active.state = SDL_APPINPUTFOCUS;
         break;
     default:
         break;
@@ -412,6 +419,7 @@ bool decode_demo(const unsigned char *data, size_t size, Demo &demo, std::string
                 e.y = r.u16();
                 break;
             case DEMO_QUIT:
+            case DEMO_FOCUS_LOST:
                 break;
             default:
                 if (!r.short_read) {

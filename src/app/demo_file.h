@@ -23,7 +23,7 @@
 //   "QEND"      u64 world_hash() after the last frame
 // Events: u8 type, then for a key (down or up) u16 key symbol, for
 // motion u16 x, u16 y, for a button (down or up) u8 button, u16 x, u16 y,
-// for quit nothing. Types and keys are SDL 1.2's desktop numbers on every
+// for quit and for the window's lost focus (which pauses play) nothing. Types and keys are SDL 1.2's desktop numbers on every
 // platform (the browser's SDL numbers them otherwise), so that a demo
 // recorded in one plays in the other.
 #pragma once
@@ -51,6 +51,7 @@ const long DEMO_FRAMES_OFFSET = 12;
 
 // The file's event types and the end of its key numbers.
 enum DemoEventType : uint8_t {
+    DEMO_FOCUS_LOST = 1,
     DEMO_KEY_DOWN = 2,
     DEMO_KEY_UP = 3,
     DEMO_MOTION = 4,

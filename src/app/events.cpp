@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/demo.h"
+#include "app/platform.h"
 #include "app/settings.h"
 #include "app/window_keys.h"
 #include "core/books.h"
@@ -14,7 +15,9 @@
 #include "objects/save_file.h"
 #include "rooms/editor.h"
 #include "rooms/room.h"
+#include "screens/menu.h"
 #include "screens/options_screen.h"
+#include "screens/pause_screen.h"
 
 // F6: the room, then the game. A room that could not be saved is what the
 // message line goes on telling, not the game's "game saved" after it.
@@ -32,17 +35,13 @@ static void save_room_and_game(void)
 static void start_casting(void)
 {
     input.key_cast = true;
-    if (player.slot == SLOT_FIRE && inventory.books[SLOT_FIRE].owned && flame_channel == -1)
-        flame_channel = start_flame_sound();
+    sound_flame_if_casting();
 }
 
 static void stop_casting(void)
 {
     input.key_cast = false;
-    if (flame_channel != -1) {
-        Mix_HaltChannel(flame_channel);
-        flame_channel = -1;
-    }
+    silence_flame();
 }
 
 // The play keys are the player's own (settings.txt, the options screen).
@@ -161,11 +160,52 @@ static void mouse_released(const SDL_MouseButtonEvent &event)
     }
 }
 
+// During the beat after a death every key falls on nothing, and while the
+// title asks before a new game any key but Return answers no.
+static bool key_falls_on_nothing(const SDL_Event &event)
+{
+    if (event.type != SDL_KEYDOWN)
+        return false;
+    if (screen_mode == MODE_FALLEN)
+        return true;
+    if (screen_mode == MODE_MENU && menu_question_frames > 0 && event.key.keysym.sym != SDLK_RETURN) {
+        cancel_new_game_question();
+        return true;
+    }
+    return false;
+}
+
+// Pausing and resuming. While paused only the resume keys and Escape act;
+// a key let go is still let go, so that no flag outlives its key.
+static bool pause_takes_event(const SDL_Event &event)
+{
+    if (window_focus_lost(event)) {
+        if (screen_mode == MODE_PLAY)
+            pause_play();
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN)
+        return false;
+    SDLKey key = event.key.keysym.sym;
+    bool pause_key = action_of_key(play_options.keys, key) == ACTION_PAUSE;
+    if (screen_mode == MODE_PLAY && pause_key) {
+        pause_play();
+        return true;
+    }
+    if (screen_mode != MODE_PAUSED)
+        return false;
+    if (pause_key || key == SDLK_RETURN)
+        resume_play();
+    return key != SDLK_ESCAPE;
+}
+
 int handle_events(void)
 {
     SDL_Event event;
     // From the live queue, or from a demo while one plays.
     while (demo_poll_event(&event) == 1) {
+        if (key_falls_on_nothing(event))
+            continue;
         // A key the options screen waits for is its own, even m or F11: it
         // is refused there with a line rather than acted on.
         bool for_options = event.type == SDL_KEYDOWN && options_wait_for_key();
@@ -175,6 +215,8 @@ int handle_events(void)
                 return -1;
             continue;
         }
+        if (pause_takes_event(event))
+            continue;
         switch (event.type) {
         case SDL_KEYDOWN: result = key_pressed(event.key.keysym.sym); break;
         case SDL_KEYUP: result = key_released(event.key.keysym.sym); break;

@@ -2,6 +2,7 @@
 // place: platform_desktop.cpp is built for the desktop, platform_web.cpp
 // for the browser (the web build's CMakeLists picks one).
 #pragma once
+#include <SDL.h>
 
 // Before anything is read: where the game's files are.
 void prepare_platform(void);
@@ -15,3 +16,8 @@ extern const bool process_cpu_clock;
 // Whether start_up leaves the sounds to the frames after the first: the
 // browser's decoding of them took longer than all the rest of its start.
 extern const bool sounds_after_first_frame;
+
+// Whether the event tells that the player has turned away from the game:
+// the window lost the keyboard or was hidden (a browser's tab hidden or
+// left). A demo keeps it as SDL 1.2's own such event, which both take.
+bool window_focus_lost(const SDL_Event &event);

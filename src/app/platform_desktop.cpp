@@ -9,6 +9,14 @@ void prepare_platform(void) {}
 const bool process_cpu_clock = true;
 const bool sounds_after_first_frame = false;
 
+bool window_focus_lost(const SDL_Event &event)
+{
+    // Only the keyboard's focus and being shown count: the pointer may
+    // leave the window while the player plays on with the keys.
+    return event.type == SDL_ACTIVEEVENT && event.active.gain == 0 &&
+           (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+}
+
 int run_frames(void)
 {
     while (running) {

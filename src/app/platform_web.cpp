@@ -114,6 +114,17 @@ static void animation_frame(void)
     update_once();
 }
 
+// The browser's SDL tells a lost focus and a hidden tab as window events
+// (a window's blur, the page's visibility); a demo's own comes as SDL 1.2's.
+bool window_focus_lost(const SDL_Event &event)
+{
+    if (event.type == SDL_WINDOWEVENT)
+        return event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+               event.window.event == SDL_WINDOWEVENT_HIDDEN;
+    return event.type == SDL_ACTIVEEVENT && event.active.gain == 0 &&
+           (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+}
+
 int run_frames(void)
 {
     // The browser's SDL reads gamepads only when SDL_Init named the joystick,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/demo.h"
 #include "app/events.h"
 #include "app/platform.h"
 #include "core/session.h"
@@ -12,8 +13,10 @@
 #include "media/sounds.h"
 #include "media/textures.h"
 #include "media/video.h"
+#include "screens/fallen_screen.h"
 #include "screens/instructions.h"
 #include "screens/menu.h"
+#include "screens/pause_screen.h"
 #include "screens/options_screen.h"
 #include "screens/play_screen.h"
 
@@ -91,6 +94,12 @@ static int run_mode(int32_t mode, bool seen)
     case MODE_INSTRUCTIONS:
         instructions_update();
         return seen ? instructions_draw() : 0;
+    case MODE_PAUSED:
+        paused_update();
+        return seen ? paused_draw() : 0;
+    case MODE_FALLEN:
+        fallen_update();
+        return seen ? fallen_draw() : 0;
     case MODE_OPTIONS:
         return seen ? options_draw() : 0;
     default:
@@ -104,6 +113,8 @@ static int run_frame_seen(bool seen)
         printf("handle_events() failed\n");
         return -1;
     }
+    if (screen_mode == MODE_PAUSED && demo_skips_paused())
+        seen = false;
     return run_mode(screen_mode, seen) < 0 ? -1 : 0;
 }
 

@@ -1,8 +1,9 @@
 // What outlives a game: which screen runs and whether the loop goes on, the
-// keys held, the title menu, the options screen, the looping flame sound,
-// the settings and the game speed's share of a frame. One
-// value with one instance; a fresh start-up is Session(). The game's names
-// for its parts are references bound once to its members, as for the world.
+// keys held, the title menu, the options screen, the beat after a death,
+// the looping flame sound, the settings and the game speed's share of a
+// frame. One value with one instance; a fresh start-up is Session(). The
+// game's names for its parts are references bound once to its members, as
+// for the world.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,6 +22,12 @@ struct Session {
     int32_t menu_selection = 0;
     bool menu_left_latch = false;
     bool menu_right_latch = false;
+    // Frames the question before a new game over a save still stands (0:
+    // none), and whether Return was let go since it was asked.
+    int32_t menu_question_frames = 0;
+    bool menu_question_armed = false;
+    // Frames of the beat after a death still to show.
+    int32_t fallen_frames = 0;
     // The options screen: the row chosen, whether it waits for a key (and
     // the first key taken), and the line under the rows.
     int32_t options_row = 0;
@@ -47,6 +54,9 @@ inline constexpr float &menu_target = session.menu_target;
 inline constexpr int32_t &menu_selection = session.menu_selection;
 inline constexpr bool &menu_left_latch = session.menu_left_latch;
 inline constexpr bool &menu_right_latch = session.menu_right_latch;
+inline constexpr int32_t &menu_question_frames = session.menu_question_frames;
+inline constexpr bool &menu_question_armed = session.menu_question_armed;
+inline constexpr int32_t &fallen_frames = session.fallen_frames;
 inline constexpr int32_t &options_row = session.options_row;
 inline constexpr int32_t &options_waiting = session.options_waiting;
 inline constexpr int32_t &options_first_key = session.options_first_key;

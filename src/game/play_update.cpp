@@ -54,18 +54,18 @@ int play_update(void)
     detect_room_exit();
     remove_dead_enemies();
 
-    // The menu tells a death from a pause by this exact 0.
+    // The menu tells a death from a pause by this exact 0. The title comes
+    // after the beat, which shows this frame's picture a while.
     if (player.health <= 0.0f) {
         player.health = 0.0f;
-        screen_mode = MODE_MENU;
+        screen_mode = MODE_FALLEN;
+        fallen_frames = FALLEN_FRAMES;
         clear_world();
-        // An arrow still held from play must not turn the title ring: one
-        // step too many and Return would start a new game over the save.
-        menu_left_latch = input.key_left;
-        menu_right_latch = input.key_right;
     }
+    // Escape in the frame of a death is spent, and the beat is shown all the same.
     if (input.key_escape) {
-        screen_mode = MODE_MENU;
+        if (screen_mode == MODE_PLAY)
+            screen_mode = MODE_MENU;
         input.key_escape = false;
     }
     return 0;

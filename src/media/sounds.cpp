@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/books.h"
 #include "core/file_read.h"
+#include "core/session.h"
+#include "core/world.h"
 
 bool sound_open;
 bool sound_muted;
@@ -87,4 +90,19 @@ int start_flame_sound(void)
     if (channel == -1)
         fprintf(stderr, "Mix_PlayChannel: %s\n", SDL_GetError());
     return channel;
+}
+
+void sound_flame_if_casting(void)
+{
+    if (input.key_cast && player.slot == SLOT_FIRE && inventory.books[SLOT_FIRE].owned &&
+        flame_channel == -1)
+        flame_channel = start_flame_sound();
+}
+
+void silence_flame(void)
+{
+    if (flame_channel == -1)
+        return;
+    Mix_HaltChannel(flame_channel);
+    flame_channel = -1;
 }

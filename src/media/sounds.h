@@ -20,3 +20,8 @@ bool load_next_sound(void);
 void set_sound_muted(bool muted);
 void play_sound(Mix_Chunk *chunk);
 int start_flame_sound(void);
+// The flame loop sounds while the fire book is cast: started when the cast
+// key is held with its slot selected and the book owned (unless it already
+// sounds), halted by silence_flame.
+void sound_flame_if_casting(void);
+void silence_flame(void);

@@ -82,6 +82,12 @@ int load_objects(void)
     return load_objects_from_memory(bytes.data(), bytes.size());
 }
 
+bool save_exists(void)
+{
+    std::vector<unsigned char> bytes;
+    return read_whole_file(SAVE_FILE_NAME, MAX_SAVE_BYTES, bytes) != ENOENT;
+}
+
 int load_objects_from_memory(const unsigned char *bytes, size_t size)
 {
     // A trailing part shorter than a record is ignored.

@@ -15,6 +15,9 @@ int load_objects(void);
 // The same from the bytes of a save already in memory (load_objects reads
 // the file and hands its bytes here); never fails.
 int load_objects_from_memory(const unsigned char *bytes, size_t size);
+// Whether anything lies under the save's name (during a demo, in the
+// demo's files): a new game's first save would replace it.
+bool save_exists(void);
 
 // Writes the live world back into the list and the list to objects.bin,
 // replacing the old save only once the new one is safely on disk.

@@ -13,6 +13,7 @@
 #include "media/sounds.h"
 #include "media/textures.h"
 #include "media/view.h"
+#include "objects/save_file.h"
 #include "screens/warm_up.h"
 
 enum MenuEntryIndex {
@@ -47,6 +48,18 @@ static const MenuEntry MENU_ENTRIES[ENTRY_COUNT] = {
     {"new game", 17, 4.712389f},
 };
 
+// Four seconds to answer.
+const int32_t NEW_GAME_QUESTION_FRAMES = 240;
+// The question, in the ring's middle, clear of the icons and their labels.
+struct QuestionLine {
+    const char *text;
+    int x, y;
+};
+static const QuestionLine QUESTION_LINES[] = {
+    {"return again", 272, 320},
+    {"for a new game", 264, 332},
+};
+
 static void turn_ring(void)
 {
     float d = std::fabs(menu_angle - menu_target);
@@ -74,6 +87,41 @@ static void turn_ring(void)
         menu_angle = menu_angle + step;
 }
 
+// A new game's first save replaces the saved one: over a save, Return on
+// "new game" asks first, and only a second press while the question stands
+// starts it. Any other key answers no (app/events), so does the time.
+static bool new_game_confirmed(void)
+{
+    if (menu_question_frames > 0) {
+        if (!menu_question_armed)
+            return false;
+        cancel_new_game_question();
+        return true;
+    }
+    if (!save_exists())
+        return true;
+    menu_question_frames = NEW_GAME_QUESTION_FRAMES;
+    menu_question_armed = false;
+    return false;
+}
+
+void cancel_new_game_question(void)
+{
+    menu_question_frames = 0;
+    menu_question_armed = false;
+}
+
+static void count_down_question(void)
+{
+    if (menu_question_frames == 0)
+        return;
+    // The press that asked is still held until Return is let go.
+    if (!input.key_enter)
+        menu_question_armed = true;
+    if (--menu_question_frames == 0)
+        cancel_new_game_question();
+}
+
 static int act_on_selection(void)
 {
     switch (menu_selection) {
@@ -89,6 +137,9 @@ static int act_on_selection(void)
         running = false;
         break;
     case ENTRY_NEW_GAME:
+        // The ring stays on "new game" while the question stands.
+        if (!new_game_confirmed())
+            return 0;
         if (start_new_game() < 0)
             return -1;
         screen_mode = MODE_PLAY;
@@ -104,6 +155,7 @@ static int act_on_selection(void)
 
 int menu_update(void)
 {
+    count_down_question();
     turn_ring();
     // Each press turns the ring once, however long the arrow is held.
     if (!input.key_right)
@@ -133,6 +185,9 @@ int menu_draw(void)
         draw_text(entry.label, float_to_int(x - (float)entry.label_offset),
                   float_to_int(y - (float)LABEL_RISE), 0.0f, 0.0f, 0.0f, 1.0f);
     }
+    if (menu_question_frames > 0)
+        for (const QuestionLine &line : QUESTION_LINES)
+            draw_text(line.text, line.x, line.y, 0.0f, 0.0f, 0.0f, 1.0f);
     present_frame();
     return 0;
 }

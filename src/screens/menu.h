@@ -4,3 +4,6 @@
 
 int menu_update(void);
 int menu_draw(void);
+
+// The question before a new game over a save is answered no.
+void cancel_new_game_question(void);

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <cmath>
 #include <string>
+#include <cstring>
 
 #include "actors/boss.h"
 #include "actors/enemies.h"
@@ -37,6 +38,9 @@ const int ICON_BOTTOM = 472;
 const int MESSAGE_X = 3;
 const int MESSAGE_Y = 460;
 const int CURSOR_SIZE = 32;
+// A still of play: how dark its veil, and the size of its line's letters.
+const float STILL_DIM = 0.55f;
+const int STILL_GLYPH = 16;
 // The options mark: in the strip's left box, above the message line.
 const int MARK_X = 3;
 const int MARK_SPEED_Y = 432;
@@ -255,9 +259,9 @@ void play_draw_unseen(void)
     animate_player();
 }
 
-int play_draw(void)
+// The play screen's picture, between begin_frame and present_frame.
+static void draw_play_picture(void)
 {
-    begin_frame();
     glPushMatrix();
     glTranslatef(-(float)ROOM_WIDTH * (float)current_room.x,
                  -(float)ROOM_HEIGHT * (float)current_room.y, 0.0f);
@@ -283,7 +287,33 @@ int play_draw(void)
         draw_image(tex_cursor, input.mouse_x, input.mouse_x + CURSOR_SIZE, input.mouse_y,
                    input.mouse_y + CURSOR_SIZE);
     }
+}
+
+int play_draw(void)
+{
+    begin_frame();
+    draw_play_picture();
     mark_layer(LAYER_DONE);
     present_frame();
     return 0;
+}
+
+void draw_play_still(const char *line)
+{
+    begin_frame();
+    // Drawing moves the walking pictures and takes the lightning's numbers
+    // from the game's generator: drawn from a copy kept aside, the world
+    // after the still is the world before it.
+    World kept = world;
+    draw_play_picture();
+    world = kept;
+    draw_rect(0, GAME_WIDTH, 0, GAME_HEIGHT, 0.0f, 0.0f, 0.0f, STILL_DIM);
+    // Twice the font's size, in the middle of the room area.
+    int width = (int)strlen(line) * STILL_GLYPH;
+    glPushMatrix();
+    glTranslatef((float)((GAME_WIDTH - width) / 2), (float)((ROOM_HEIGHT - STILL_GLYPH) / 2), 0.0f);
+    glScalef(2.0f, 2.0f, 1.0f);
+    draw_text(line, 0, 0, 1.0f, 1.0f, 1.0f, 1.0f);
+    glPopMatrix();
+    present_frame();
 }

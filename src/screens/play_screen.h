@@ -3,6 +3,9 @@
 #include "rooms/room.h"
 
 int play_draw(void);
+// The play screen as it stands, dimmed, with one line over it: the world
+// is left exactly as it was, so every frame of a still shows the same.
+void draw_play_still(const char *line);
 
 // The parts of a play frame, marked as each begins, for measuring what each
 // one draws (play_draw_bench --pixels). The room's copy counts as floor.

@@ -285,7 +285,7 @@ TEST_F(BadSaveTest, SaveOfADeadPlayerEndsAtOnceAndStaysAsItWas)
         Played p = play_quietly(10);
         EXPECT_TRUE(p.ended);
         EXPECT_EQ(p.frames, 0);
-        EXPECT_EQ(screen_mode, MODE_MENU);
+        EXPECT_EQ(screen_mode, MODE_FALLEN);
         EXPECT_TRUE(objects.empty());
         EXPECT_EQ(player.health, 0.0f);
         EXPECT_EQ(read_file(SAVE_FILE_NAME), b);

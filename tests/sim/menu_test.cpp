@@ -16,6 +16,7 @@
 #include "objects/save_file.h"
 #include "rooms/room.h"
 #include "rooms/transition.h"
+#include "screens/fallen_screen.h"
 #include "screens/menu.h"
 #include "sim/sim_fixture.h"
 
@@ -140,6 +141,8 @@ TEST_F(MenuRingTest, AnArrowHeldThroughAGameOverWaitsForItsRelease)
         player.health = 0.0f;
         *key = true;
         play_update();
+        for (int i = 0; i < FALLEN_FRAMES; i++)
+            fallen_update();
         ASSERT_EQ(screen_mode, MODE_MENU);
         run_menu_frames(50);
         EXPECT_EQ(menu_selection, 0) << "the held arrow turned the ring";
@@ -377,6 +380,12 @@ TEST_F(MenuStartTest, NewGameRebuildsTheDefaultsWithoutTouchingTheSave)
 
     turn(&input.key_left);
     ASSERT_EQ(menu_selection, 3);
+    // Over the save it asks first; Return again starts.
+    input.key_enter = true;
+    run_menu_frames(1);
+    ASSERT_EQ(screen_mode, MODE_MENU);
+    input.key_enter = false;
+    run_menu_frames(1);
     input.key_enter = true;
     testing::internal::CaptureStdout();
     EXPECT_EQ(menu_update(), 0);

@@ -15,6 +15,7 @@
 #include "rooms/editor.h"
 #include "rooms/room.h"
 #include "rooms/transition.h"
+#include "screens/fallen_screen.h"
 #include "screens/menu.h"
 #include "sim/sim_fixture.h"
 
@@ -240,7 +241,8 @@ TEST_F(PlayUpdateTest, GameOverEmptiesTheWorldAndLeavesHealthExactlyZero)
         SCOPED_TRACE(testing::Message() << "health " << health);
         EXPECT_EQ(player.health, 0.0f);
         EXPECT_FALSE(std::signbit(player.health));
-        EXPECT_EQ(screen_mode, MODE_MENU);
+        EXPECT_EQ(screen_mode, MODE_FALLEN) << "the beat before the title";
+        EXPECT_EQ(fallen_frames, FALLEN_FRAMES);
         EXPECT_TRUE(objects.empty());
         EXPECT_TRUE(enemies.empty());
         EXPECT_TRUE(pickups.empty());
@@ -251,6 +253,8 @@ TEST_F(PlayUpdateTest, GameOverEmptiesTheWorldAndLeavesHealthExactlyZero)
     }
 }
 
+// The death wins: the beat is shown, and the spent press does not end the
+// program from the title after it.
 TEST_F(PlayUpdateTest, EscapeInTheDeathFrameDoesNotEndTheProgram)
 {
     screen_mode = MODE_PLAY;
@@ -258,8 +262,11 @@ TEST_F(PlayUpdateTest, EscapeInTheDeathFrameDoesNotEndTheProgram)
     player.health = 0.0f;
     input.key_escape = true;
     play_update();
-    EXPECT_EQ(screen_mode, MODE_MENU);
+    EXPECT_EQ(screen_mode, MODE_FALLEN);
     EXPECT_FALSE(input.key_escape) << "the press is consumed";
+    for (int i = 0; i < FALLEN_FRAMES; i++)
+        fallen_update();
+    ASSERT_EQ(screen_mode, MODE_MENU);
     EXPECT_EQ(menu_update(), 0);
     EXPECT_TRUE(running);
 }

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/demo.h"
+#include "app/start_and_frame.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "game/start_game.h"
@@ -326,4 +328,44 @@ void SimNewGameTest::start_new_game_in_play(void)
     dir.copy_repo_folder("maps");
     ASSERT_EQ(start_new_game(), 0);
     screen_mode = MODE_PLAY;
+}
+
+void SimEventPlayTest::SetUp()
+{
+    SimEventTest::SetUp();
+    dir.copy_repo_folder("maps");
+    start_in_play();
+}
+
+void SimEventPlayTest::TearDown()
+{
+    demo_stop();
+    running = true;
+}
+
+void SimEventPlayTest::start_in_play(void)
+{
+    reset_game_globals();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(start_new_game(), 0);
+    testing::internal::GetCapturedStdout();
+    screen_mode = MODE_PLAY;
+}
+
+void SimEventPlayTest::frames(int n)
+{
+    for (int i = 0; i < n; i++) {
+        demo_frame_begin();
+        ASSERT_EQ(run_frame_unseen(), 0);
+        demo_frame_end();
+    }
+}
+
+void SimEventPlayTest::push_focus(Uint8 gain, Uint8 state)
+{
+    SDL_Event e = {};
+    e.type = e.active.type = SDL_ACTIVEEVENT;
+    e.active.gain = gain;
+    e.active.state = state;
+    push(e);
 }

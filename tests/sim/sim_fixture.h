@@ -113,6 +113,23 @@ protected:
     void SetUp() override;
 };
 
+// A SimEventTest in its own scratch working directory with the shipped
+// rooms, in play on a new game, that runs whole frames of the game's loop.
+class SimEventPlayTest : public SimEventTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Every global back to start-up and a new game started, in play.
+    void start_in_play(void);
+    // Frames as the game's loop runs them (a demo's hooks around each),
+    // without a window.
+    static void frames(int n);
+    // The window's focus event of SDL 1.2 (SDL_APPINPUTFOCUS, ...).
+    static void push_focus(Uint8 gain, Uint8 state);
+
+    ScratchDir dir{false};
+};
+
 // A SimTest in play on a new game of the shipped rooms, in its own scratch
 // working directory.
 class SimNewGameTest : public SimTest {

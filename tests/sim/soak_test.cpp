@@ -20,6 +20,7 @@
 #include "game/build_world.h"
 #include "game/play_update.h"
 #include "objects/default_world.h"
+#include "screens/fallen_screen.h"
 #include "sim/sim_fixture.h"
 
 namespace {
@@ -114,6 +115,9 @@ protected:
     // or at first), or the game left with Escape.
     void start_a_game()
     {
+        // The title comes after the beat of a death.
+        while (screen_mode == MODE_FALLEN)
+            fallen_update();
         bool living = game_started && player.health != 0.0f;
         int how = pick(8);
         int result;
@@ -300,7 +304,7 @@ TEST_F(SoakTest, RandomPlayOverTheWholeWorldKeepsEveryIndexSound)
             }
             play_update();
             note_frame();
-            EXPECT_EQ(screen_mode, MODE_MENU);
+            EXPECT_EQ(screen_mode, die ? MODE_FALLEN : MODE_MENU);
         }
     }
     std::string out = testing::internal::GetCapturedStdout();
