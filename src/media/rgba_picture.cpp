@@ -1,5 +1,7 @@
 #include "media/rgba_picture.h"
 
+#include "media/png_chunks.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
@@ -65,6 +67,8 @@ static bool copy_rgba(SDL_Surface *loaded, RgbaPicture &picture)
 bool decode_rgba_picture(const std::vector<unsigned char> &bytes, RgbaPicture &picture,
                          std::string &why)
 {
+    if (!png_chunks_intact(bytes, why))
+        return false;
     SDL_Surface *loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), (int)bytes.size()), 1);
     if (loaded == NULL) {
         why = SDL_GetError();
