@@ -1,5 +1,6 @@
 // Arbitrary bytes as a demo file. The reader must refuse them with a reason
-// or accept them whole: an accepted demo encodes back to the same bytes,
+// or accept them whole: an accepted demo encodes back to the same bytes
+// (an older version, as a current demo that reads back the same),
 // reads the same from a file, and its events make the SDL events they
 // came from. The files it carries must be game files only (the save, or a
 // room by the very name the game opens) no larger than the game reads, and
@@ -148,9 +149,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (demo.first_event.back() != demo.events.size() ||
         demo.checkpoints.size() != demo.frames() / DEMO_CHECKPOINT_FRAMES + 1)
         finding("an accepted demo does not hold together");
+    // A demo of the current version encodes back to its very bytes; an
+    // older one, which the game still plays, encodes as the current version
+    // and must then read back to the same demo.
     std::string again = encode_demo(demo);
-    if (again.size() != size || memcmp(again.data(), data, size) != 0)
-        finding("an accepted demo does not encode back to its bytes");
+    uint32_t version = size >= 12 ? (uint32_t)data[8] | (uint32_t)data[9] << 8 |
+                                        (uint32_t)data[10] << 16 | (uint32_t)data[11] << 24
+                                  : 0;
+    if (version == DEMO_VERSION) {
+        if (again.size() != size || memcmp(again.data(), data, size) != 0)
+            finding("an accepted demo does not encode back to its bytes");
+    } else {
+        Demo current;
+        if (!decode_demo((const uint8_t *)again.data(), again.size(), current, why) ||
+            encode_demo(current) != again)
+            finding("an older demo does not encode as a current one that reads back the same");
+    }
     for (const DemoEvent &e : demo.events) {
         DemoEvent back;
         if (!demo_event_from_sdl(demo_event_to_sdl(e), back) || memcmp(&back, &e, sizeof e) != 0)
