@@ -109,6 +109,7 @@ function hideTouch() {
 // A pad's timestamp moves when it is used; one used while the controls
 // were hidden must not hide them again once a touch has brought them back.
 function watchGamepads() {
+  lastPadStamp = gamepadStamp();  // a pad merely plugged in has not been used
   setInterval(() => {
     const stamp = gamepadStamp();
     if (stamp > lastPadStamp) hideTouch();
