@@ -141,22 +141,34 @@ function fillPlayFolder() {
   }
 }
 
+// The stored folder is read in while the rest loads; it is filled only once
+// everything has loaded (onRuntimeInitialized), since the shipped rooms come
+// with the data, which a failing storage can finish before.
+let storageError = null;
 function loadStorage() {
   addRunDependency('storage');
   FS.mkdir(PLAY_FOLDER);
   FS.mount(IDBFS, {}, PLAY_FOLDER);
   FS.syncfs(true, error => {
-    try {
-      fillPlayFolder();
-    } catch (e) {
-      error = error || e;
-    }
-    FS.chdir(PLAY_FOLDER);
-    watchSaves();
-    if (error) storageFailed(error);
-    else syncStorage();
+    storageError = error;
     removeRunDependency('storage');
   });
+}
+function settleStorage() {
+  let error = storageError;
+  try {
+    fillPlayFolder();
+  } catch (e) {
+    error = error || e;
+  }
+  FS.chdir(PLAY_FOLDER);
+  watchSaves();
+  if (error) storageFailed(error);
+  else syncStorage();
+}
+function whenLoaded() {
+  settleStorage();
+  waitForStart();
 }
 
 // After the first visit the page starts with no network (sw.js). Registered
@@ -264,7 +276,7 @@ var Module = {
     const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
     if (m) el('progress').value = Number(m[1]) / Number(m[2]);
   },
-  onRuntimeInitialized: waitForStart,
+  onRuntimeInitialized: whenLoaded,
   onGameEnd: code => {
     Module.exitCode = code;
     el('cover').hidden = false;
