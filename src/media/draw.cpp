@@ -85,3 +85,28 @@ int draw_tile_outline(int flag, int x, int y)
     glVertex2f(l, t);
     return 0;
 }
+
+static bool skipping_transparent;
+
+void skip_transparent_texels(bool on)
+{
+    skipping_transparent = on;
+    if (on)
+        glEnable(GL_ALPHA_TEST);
+    else
+        glDisable(GL_ALPHA_TEST);
+}
+
+void begin_unblended(void)
+{
+    glDisable(GL_BLEND);
+    if (skipping_transparent)
+        glDisable(GL_ALPHA_TEST);
+}
+
+void end_unblended(void)
+{
+    glEnable(GL_BLEND);
+    if (skipping_transparent)
+        glEnable(GL_ALPHA_TEST);
+}

@@ -63,7 +63,10 @@ void warm_up_next_kind(void)
     if (plain_drawing || next >= KIND_COUNT)
         return;
     if (next >= 0) {
+        // As the play screen draws them.
+        skip_transparent_texels(true);
         KINDS[next]();
+        skip_transparent_texels(false);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     next++;
