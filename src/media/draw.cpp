@@ -1,4 +1,5 @@
 #include "media/draw.h"
+#include "media/frame_check.h"
 #include "media/textures.h"
 
 #include <GL/gl.h>
@@ -90,8 +91,8 @@ static bool skipping_transparent;
 
 void skip_transparent_texels(bool on)
 {
-    skipping_transparent = on;
-    if (on)
+    skipping_transparent = on && !plain_drawing;
+    if (skipping_transparent)
         glEnable(GL_ALPHA_TEST);
     else
         glDisable(GL_ALPHA_TEST);

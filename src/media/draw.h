@@ -19,7 +19,7 @@ int draw_tile_outline(int flag, int x, int y);
 // Blended over a pixel, a fragment of alpha 0 leaves the pixel as it was:
 // with this on, such fragments are dropped before the blend, so the pixels
 // a sprite's clear texels cover are neither blended nor written. Only for
-// drawing where every unblended draw is opaque.
+// drawing where every unblended draw is opaque; never while plain_drawing.
 void skip_transparent_texels(bool on);
 // Between these, draws write every fragment, unblended and untested: llvmpipe
 // then takes an opaque draw over a whole tile as replacing what lay there.
