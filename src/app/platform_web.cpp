@@ -26,6 +26,10 @@ static const unsigned GAMEPAD_LOOK_FRAMES = 60;
 // that the tab stays alive.
 static const double UNPACED_SLICE_MS = 100.0;
 
+// The page runs main behind its cover once everything has loaded, so that
+// the click which starts the game only lets the frames run: until then each
+// animation frame returns at once.
+static bool frames_released;
 static double next_update_ms;
 static unsigned updates_done;
 static bool capture_asked;
@@ -99,6 +103,8 @@ static bool update_once(void)
 // schedule on rather than running the frames it missed.
 static void animation_frame(void)
 {
+    if (!frames_released)
+        return;
     double now = emscripten_get_now();
     if (!demo_paced()) {
         double until = now + UNPACED_SLICE_MS;
@@ -131,13 +137,25 @@ int run_frames(void)
     // and its SDL_InitSubSystem (which the gamepad uses) ignores what it is
     // asked for: say it here, as SDL_Init would have.
     EM_ASM({ SDL.initFlags |= $0; }, SDL_INIT_JOYSTICK);
-    next_update_ms = emscripten_get_now();
+    EM_ASM({ Module.framesReady = true; });
     emscripten_set_main_loop(animation_frame, 0, 1);
     return 0;  // not reached: the browser runs the frames
 }
 
-// For the page's tests: frames run so far, and the picture of a frame.
 extern "C" {
+// The page's start: whatever SDL took in before it (a pointer crossing the
+// cover) is not the game's, which opens on its title.
+EMSCRIPTEN_KEEPALIVE void quarnel_release_frames(void)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    frames_released = true;
+    next_update_ms = emscripten_get_now();
+    demo_restart_clock();
+}
+
+// For the page's tests: frames run so far, and the picture of a frame.
 EMSCRIPTEN_KEEPALIVE unsigned quarnel_updates(void) { return updates_done; }
 EMSCRIPTEN_KEEPALIVE void quarnel_capture_next_frame(void)
 {
