@@ -415,6 +415,40 @@ TEST_F(SaveGameTest, IndicesOutsideTheListAreSkipped)
     EXPECT_EQ(read_file("objects.bin"), list_before);
 }
 
+// The steps write back in a fixed order: the bosses as first, third and
+// second, then the progress, the player and the enemies. A record two steps
+// name (only a damaged or hand-made list does) keeps the later step's values.
+TEST_F(SaveGameTest, ARecordTwoStepsNameKeepsTheLaterOnes)
+{
+    struct Case {
+        const char *later;
+        Boss *first, *second; // both write record 2
+        Boss *last;           // writes record 2 after them, or null
+        bool player_too;      // the player's step names record 2 as well
+        int32_t expected_x;
+    } cases[] = {
+        {"boss4 after boss1", &boss1, &boss4, nullptr, false, 40},
+        {"boss2 after boss4", &boss4, &boss2, nullptr, false, 20},
+        {"boss2 after boss1 and boss4", &boss1, &boss4, &boss2, false, 20},
+        {"the player after every boss", &boss1, &boss4, &boss2, true, 70},
+    };
+    for (const Case &c : cases) {
+        reset_game_globals();
+        start_default_game();
+        boss1.x = 10.0f;
+        boss2.x = 20.0f;
+        boss4.x = 40.0f;
+        player.x = 70.0f;
+        for (Boss *b : {c.first, c.second, c.last})
+            if (b)
+                b->object_index = 2;
+        if (c.player_too)
+            player.object_index = 2;
+        ASSERT_EQ(save_game(), 0) << c.later;
+        EXPECT_EQ(get_i32(read_file("objects.bin"), 2 * REC + 4), c.expected_x) << c.later;
+    }
+}
+
 class LoadObjectsTest : public SimFileTest {};
 
 TEST_F(LoadObjectsTest, NoSaveOrNoWholeRecordGivesTheDefaults)
@@ -451,17 +485,19 @@ TEST_F(LoadObjectsTest, PartialSaveKeepsWholeRecordsAndGetsTheMissingOnes)
 
     testing::internal::CaptureStdout();
     ASSERT_EQ(load_objects(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Loading objects from savegame objects.bin\n"
-              "Save game has no boss1 record; added the default one\n"
-              "Save game has no boss4 record; added the default one\n"
-              "Save game has no boss2 record; added the default one\n"
-              "Save game has no fence record; added the default one\n");
-    ASSERT_EQ(objects.size(), 7u);
+    // The file holds the player and the progress: every other single record
+    // is added, in the default list's order.
+    const size_t held = 2;
+    std::string expected = "Loading objects from savegame objects.bin\n";
+    std::vector<std::string> added = single_records_added_lines();
+    for (size_t k = held; k < added.size(); k++)
+        expected += added[k] + "\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+    ASSERT_EQ(objects.size(), 3 + DEFAULT_SINGLE_RECORDS - held);
     EXPECT_EQ(list_bytes(objects).substr(0, 3 * REC), file.substr(0, 3 * REC));
-    std::vector<ObjectRecord> d = default_world_list();
-    for (size_t k = 0; k < 4; k++)
-        EXPECT_EQ(memcmp(&objects[3 + k], &d[2 + k], REC), 0) << k;
+    std::vector<ObjectRecord> singles = single_records();
+    for (size_t k = held; k < singles.size(); k++)
+        EXPECT_EQ(memcmp(&objects[3 + k - held], &singles[k], REC), 0) << k;
 
     build_world();
     EXPECT_EQ(player.x, 100.0f);
