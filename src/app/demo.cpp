@@ -285,7 +285,7 @@ int demo_begin(void)
     return 0;
 }
 
-void demo_restart_clock(void) { clock_gettime(CLOCK_MONOTONIC, &run_start); }
+void demo_restart_clock(void) { clock_gettime(CLOCK_MONOTONIC, &run.started); }
 
 void demo_start_playback(const Demo &d, DemoMode m)
 {
