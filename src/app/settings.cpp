@@ -84,34 +84,31 @@ static bool read_keys(const std::string &value, int32_t (&keys)[KEYS_PER_ACTION]
     return true;
 }
 
+// A value read, or (when it was not one the key takes) the key's default.
+template <typename T> static bool read_or_default(bool read, T &field, const T &fallback)
+{
+    if (!read)
+        field = fallback;
+    return read;
+}
+
 static bool read_play_option(const std::string &key, const std::string &value, PlayOptions &p)
 {
     const PlayOptions d;
-    if (key == "speed") {
-        if (read_number(value, 0, FULL_SPEED, p.speed) && is_speed_step(p.speed))
-            return true;
-        p.speed = d.speed;
-        return false;
-    }
-    if (key == "assist_half_health") {
-        if (read_switch(value, p.half_health_continue))
-            return true;
-        p.half_health_continue = d.half_health_continue;
-        return false;
-    }
-    if (key == "assist_no_harm") {
-        if (read_switch(value, p.no_harm))
-            return true;
-        p.no_harm = d.no_harm;
-        return false;
-    }
+    if (key == "speed")
+        return read_or_default(read_number(value, 0, FULL_SPEED, p.speed) && is_speed_step(p.speed),
+                               p.speed, d.speed);
+    if (key == "assist_half_health")
+        return read_or_default(read_switch(value, p.half_health_continue), p.half_health_continue,
+                               d.half_health_continue);
+    if (key == "assist_no_harm")
+        return read_or_default(read_switch(value, p.no_harm), p.no_harm, d.no_harm);
     for (int a = 0; a < ACTION_COUNT; a++) {
         if (key != KEY_NAMES[a])
             continue;
         if (read_keys(value, p.keys.keys[a]))
             return true;
-        p.keys.keys[a][0] = d.keys.keys[a][0];
-        p.keys.keys[a][1] = d.keys.keys[a][1];
+        memcpy(p.keys.keys[a], d.keys.keys[a], sizeof p.keys.keys[a]);
         return false;
     }
     return false;
@@ -139,31 +136,16 @@ static bool apply(const std::string &key, const std::string &value, Settings &s)
             s.scale = 0;
             return true;
         }
-        if (read_number(value, 1, MAX_SCALE, s.scale))
-            return true;
-        s.scale = d.scale;
-        return false;
+        return read_or_default(read_number(value, 1, MAX_SCALE, s.scale), s.scale, d.scale);
     }
-    if (key == "fullscreen") {
-        if (read_switch(value, s.fullscreen))
-            return true;
-        s.fullscreen = d.fullscreen;
-        return false;
-    }
-    if (key == "mute") {
-        if (read_switch(value, s.mute))
-            return true;
-        s.mute = d.mute;
-        return false;
-    }
-    for (const PadKey &k : pad_keys) {
-        if (key != k.name)
-            continue;
-        if (read_number(value, 0, MAX_PAD_BUTTON, s.pad.*k.field))
-            return true;
-        s.pad.*k.field = d.pad.*k.field;
-        return false;
-    }
+    if (key == "fullscreen")
+        return read_or_default(read_switch(value, s.fullscreen), s.fullscreen, d.fullscreen);
+    if (key == "mute")
+        return read_or_default(read_switch(value, s.mute), s.mute, d.mute);
+    for (const PadKey &k : pad_keys)
+        if (key == k.name)
+            return read_or_default(read_number(value, 0, MAX_PAD_BUTTON, s.pad.*k.field), s.pad.*k.field,
+                                   d.pad.*k.field);
     return read_play_option(key, value, s.play);
 }
 

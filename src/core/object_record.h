@@ -37,6 +37,10 @@ inline const char *object_type_name(int32_t type)
 // rest of what makes each one.
 enum BossKindId { BOSS1_KIND, BOSS2_KIND, BOSS4_KIND, BOSS_KIND_COUNT };
 const int32_t BOSS_RECORD_TYPES[BOSS_KIND_COUNT] = {OBJECT_BOSS1, OBJECT_BOSS2, OBJECT_BOSS4};
+// The order a save writes the bosses back into their records, which is not
+// the order they act in: where two of them name one record (a damaged or
+// hand-made list), the one written last is what the file keeps.
+const BossKindId BOSS_SAVE_ORDER[BOSS_KIND_COUNT] = {BOSS1_KIND, BOSS4_KIND, BOSS2_KIND};
 
 // The boss built from records of this type, or -1 for a type that is none.
 inline int boss_kind_of_type(int32_t type)

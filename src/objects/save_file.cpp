@@ -123,8 +123,8 @@ std::vector<ObjectRecord> records_to_save(void)
     // list and the old file as they were.
     std::vector<ObjectRecord> list = objects;
 
-    for (const Boss &b : bosses)
-        write_back_boss(list, b);
+    for (BossKindId k : BOSS_SAVE_ORDER)
+        write_back_boss(list, bosses[k]);
 
     if (object_index_valid(progress_index)) {
         ObjectRecord &r = list[(size_t)progress_index];

@@ -46,14 +46,6 @@ void launch_and_start_game(E2eTest &t)
     t.tap("Return");
 }
 
-void leave_with_escape(E2eTest &t)
-{
-    t.tap("Escape");
-    E2eTest::pause_ms(300);
-    t.tap("Escape");
-    EXPECT_EQ(t.wait_for_exit(), 0);
-}
-
 TEST_F(E2eBadInput, UnusableSaveEndsTheGameWithOneLineAndIsLeftAlone)
 {
     struct Case {
@@ -166,7 +158,7 @@ TEST_F(E2eBadInput, SaveOfUnknownRecordsPlaysAndIsSavedWhole)
     tap("F6");
     EXPECT_TRUE(wait_for_size("objects.bin", (DEFAULT_WORLD_RECORDS + DEFAULT_SINGLE_RECORDS) * OBJECT_RECORD_SIZE));
     EXPECT_TRUE(running());
-    leave_with_escape(*this);
+    EXPECT_EQ(quit_from_play(), 0);
     EXPECT_EQ(stderr_text(), "");
 }
 
@@ -190,7 +182,7 @@ TEST_F(E2eBadInput, MissingMapsFolder)
     tap("F6");
     EXPECT_TRUE(wait_for_size("objects.bin", DEFAULT_WORLD_RECORDS * OBJECT_RECORD_SIZE));
     EXPECT_TRUE(wait_for_stderr(*this, "Failed to save map.\n"));
-    leave_with_escape(*this);
+    EXPECT_EQ(quit_from_play(), 0);
     EXPECT_EQ(stdout_text(), START_LINES +
                                  "Loading default objects (no save game found)\n"
                                  "Loaded objects\n");
@@ -273,7 +265,7 @@ TEST_F(E2eBadInput, FullDiskKeepsTheOldSave)
     ASSERT_TRUE(screenshot(saved, "after-save"));
     EXPECT_GT(before.count_differing(saved, MESSAGE_AREA), 20) << "\"game saved\" is not shown";
     EXPECT_GT(failed.count_differing(saved, MESSAGE_AREA), 20) << "the same line for a failed save and a save";
-    leave_with_escape(*this);
+    EXPECT_EQ(quit_from_play(), 0);
     EXPECT_EQ(stderr_text(),
               "Failed to save map.\n"
               "Failed to write to file objects.bin (savegame)\n");

@@ -58,10 +58,7 @@ TEST_F(E2eDemo, RecordedGameSavesAndPlaysBackInStepOnItsOwnFiles)
     tap("Return");
     pause_ms(300);
     tap("Down");
-    tap("Escape");
-    pause_ms(300);
-    tap("Escape");
-    ASSERT_EQ(wait_for_exit(), 0) << stderr_text();
+    ASSERT_EQ(quit_from_play(), 0) << stderr_text();
     EXPECT_NE(stdout_text().find("demo recorded: "), std::string::npos) << stdout_text();
     EXPECT_TRUE(exists("game.demo"));
     EXPECT_FALSE(exists("game.demo.tmp"));
@@ -143,10 +140,7 @@ TEST_F(E2eDemo, EscapeHandsThePlayedGameToThePlayer)
     pause_ms(300);
     tap("F6");
     pause_ms(300);
-    tap("Escape");
-    pause_ms(300);
-    tap("Escape");
-    ASSERT_EQ(wait_for_exit(20000), 0) << stderr_text();
+    ASSERT_EQ(quit_from_play(20000), 0) << stderr_text();
     EXPECT_EQ(stdout_text().find("desync"), std::string::npos) << stdout_text();
     EXPECT_FALSE(exists("objects.bin"));
 }

@@ -114,10 +114,7 @@ TEST_F(E2eEditor, MouseButtonsPaintTheThreeLayersAndF6WritesThem)
     }
     EXPECT_EQ(written, bytes_of(expected));
 
-    tap("Escape");
-    pause_ms(300);
-    tap("Escape");
-    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(quit_from_play(), 0);
 }
 
 TEST_F(E2eEditor, ARoomWithoutAFileIsPaintedAndWrittenWhenLeft)
@@ -156,10 +153,7 @@ TEST_F(E2eEditor, ARoomWithoutAFileIsPaintedAndWrittenWhenLeft)
     expected.solid[2 * ROOM_COLS + 12] = 5;
     EXPECT_EQ(read_file("maps/room1_0.bin"), bytes_of(expected));
 
-    tap("Escape");
-    pause_ms(300);
-    tap("Escape");
-    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(quit_from_play(), 0);
 }
 
 }  // namespace

@@ -497,6 +497,14 @@ void E2eTest::wheel_down(int steps)
         click(5, 50);
 }
 
+int E2eTest::quit_from_play(int timeout_ms)
+{
+    tap("Escape");
+    pause_ms(300); // the title must be up before the second Escape
+    tap("Escape");
+    return wait_for_exit(timeout_ms);
+}
+
 void E2eTest::pause_ms(int ms)
 {
     usleep((useconds_t)ms * 1000);

@@ -53,6 +53,9 @@ public:
     // Waits for the game to end; its exit code, 128 + signal when a signal
     // ended it, or -1 when it still runs after timeout_ms.
     int wait_for_exit(int timeout_ms = 30000);
+    // Escape from play to the title, then Escape again to quit; the exit
+    // code as wait_for_exit gives it.
+    int quit_from_play(int timeout_ms = 30000);
     // Kills the game (if it runs) and reaps it.
     void kill_game();
     std::string stdout_text() const;

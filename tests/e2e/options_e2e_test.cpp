@@ -75,14 +75,6 @@ void start_playing(E2eTest &t, bool new_game)
     E2eTest::pause_ms(300);
 }
 
-void quit_from_play(E2eTest &t)
-{
-    t.tap("Escape");
-    E2eTest::pause_ms(300);
-    t.tap("Escape");
-    EXPECT_EQ(t.wait_for_exit(), 0);
-}
-
 // o from the title, down to the cast row, Return, x, Return (x alone), and
 // back: in play x casts and z does nothing.
 TEST_F(E2eOptions, ACastKeyRemappedOnTheScreenCastsAndTheOldKeyDoesNothing)
@@ -100,7 +92,7 @@ TEST_F(E2eOptions, ACastKeyRemappedOnTheScreenCastsAndTheOldKeyDoesNothing)
     start_playing(*this, true);
     hold(*this, "z", 700);
     hold(*this, "x", 700);
-    quit_from_play(*this);
+    EXPECT_EQ(quit_from_play(), 0);
     EXPECT_EQ(stderr_text(), "");
 
     bool z_held = false, x_held = false;
@@ -130,7 +122,7 @@ TEST_F(E2eOptions, AtHalfSpeedTheWorldAdvancesOnHalfTheFrames)
     ASSERT_TRUE(screenshot(play, "play"));
     EXPECT_GT(play.count(MARK_BOX, MARK_GOLD, 40), 20) << "no mark in the strip";
     hold(*this, "Up", 600);
-    quit_from_play(*this);
+    EXPECT_EQ(quit_from_play(), 0);
 
     bool up_held = false;
     int held_frames = 0, moved_frames = 0;
@@ -183,7 +175,7 @@ TEST_F(E2eOptions, EachAssistDoesWhatItSaysAndShowsItsMark)
         Picture play;
         ASSERT_TRUE(screenshot(play, "play"));
         EXPECT_GT(play.count(MARK_BOX, MARK_GOLD, 40), 20) << "no mark in the strip";
-        quit_from_play(*this);
+        EXPECT_EQ(quit_from_play(), 0);
 
         float lowest = 2.0f, highest = -1.0f;
         bool hit = false;

@@ -74,10 +74,7 @@ TEST_F(E2ePlay, NewGameIsSavedLeftAndContinued)
                                  "Loaded objects\n"
                                  "Loaded map\n");
     pause_ms(300);
-    tap("Escape");
-    pause_ms(300);
-    tap("Escape");
-    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(quit_from_play(), 0);
     EXPECT_EQ(stderr_text(), "");
 }
 

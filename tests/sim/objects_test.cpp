@@ -415,6 +415,40 @@ TEST_F(SaveGameTest, IndicesOutsideTheListAreSkipped)
     EXPECT_EQ(read_file("objects.bin"), list_before);
 }
 
+// The steps write back in a fixed order: the bosses as first, third and
+// second, then the progress, the player and the enemies. A record two steps
+// name (only a damaged or hand-made list does) keeps the later step's values.
+TEST_F(SaveGameTest, ARecordTwoStepsNameKeepsTheLaterOnes)
+{
+    struct Case {
+        const char *later;
+        Boss *first, *second; // both write record 2
+        Boss *last;           // writes record 2 after them, or null
+        bool player_too;      // the player's step names record 2 as well
+        int32_t expected_x;
+    } cases[] = {
+        {"boss4 after boss1", &boss1, &boss4, nullptr, false, 40},
+        {"boss2 after boss4", &boss4, &boss2, nullptr, false, 20},
+        {"boss2 after boss1 and boss4", &boss1, &boss4, &boss2, false, 20},
+        {"the player after every boss", &boss1, &boss4, &boss2, true, 70},
+    };
+    for (const Case &c : cases) {
+        reset_game_globals();
+        start_default_game();
+        boss1.x = 10.0f;
+        boss2.x = 20.0f;
+        boss4.x = 40.0f;
+        player.x = 70.0f;
+        for (Boss *b : {c.first, c.second, c.last})
+            if (b)
+                b->object_index = 2;
+        if (c.player_too)
+            player.object_index = 2;
+        ASSERT_EQ(save_game(), 0) << c.later;
+        EXPECT_EQ(get_i32(read_file("objects.bin"), 2 * REC + 4), c.expected_x) << c.later;
+    }
+}
+
 class LoadObjectsTest : public SimFileTest {};
 
 TEST_F(LoadObjectsTest, NoSaveOrNoWholeRecordGivesTheDefaults)
