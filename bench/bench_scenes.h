@@ -20,6 +20,7 @@
 #include "actors/enemies.h"
 #include "actors/player.h"
 #include "actors/shots.h"
+#include "app/demo.h"
 #include "app/events.h"
 #include "app/start_and_frame.h"
 #include "core/session.h"
@@ -36,14 +37,11 @@
 
 namespace bench {
 
-// The checkout this program was built from: bench/ lies one level below it.
+// The checkout this program was built from, as the build names it (a
+// compiler cache may rewrite __FILE__ relative to another folder).
 inline std::string repo_root(void)
 {
-    std::string file = __FILE__;
-    size_t slash = file.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
-    slash = dir.rfind('/');
-    return slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
+    return QUARNEL_SOURCE_DIR;
 }
 
 // A scratch working directory holding a copy of the committed maps/, so that
@@ -164,6 +162,7 @@ inline void reset_game(void)
 {
     world = World();
     session = Session();
+    demo_stop();
 }
 
 // What "new game" in the menu does, with the player then put at world

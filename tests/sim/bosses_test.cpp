@@ -1,4 +1,4 @@
-// The three bosses, their shared pieces (shot damage, figures, aimed
+// The bosses, their shared pieces (shot damage, figures, aimed
 // sparks, books) and the fence's picture choice.
 #include <algorithm>
 #include <cmath>
@@ -196,18 +196,19 @@ TEST_F(FoesBossFamily, AimedShotFliesAtFiveAndDiesInIts61stAdvance)
     EXPECT_EQ(boss_shots[0].vy, 0.0f);
 }
 
-TEST_F(FoesBossFamily, BossShotsStandStillWhenNeitherShooterIsUpdated)
+TEST_F(FoesBossFamily, BossShotsStandStillWhenNoGunnerIsUpdated)
 {
-    // boss1 and boss4 wait in room (1, 0); the player is in room (0, 0)
-    // with boss2, which does not move boss shots.
-    place_boss(boss1, 700.0f, 100.0f);
-    place_boss(boss4, 900.0f, 100.0f);
-    place_boss(boss2, 100.0f, 100.0f);
+    // Every gunner waits in room (1, 0); the player is in room (0, 0) with
+    // the other bosses, which do not move boss shots.
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        place_boss(bosses[k], boss_kinds[k].cycle ? 700.0f + 100.0f * (float)k : 100.0f, 100.0f);
     place_player(400.0f, 300.0f);
     BossShot s = {300.0f, 200.0f, 2.0f, 1.0f, 0.5f};
     boss_shots.push_back(s);
     play_update();
-    update_boss2();
+    for (int k = 0; k < BOSS_KIND_COUNT; k++)
+        if (!boss_kinds[k].cycle)
+            update_boss(k);
     ASSERT_EQ(boss_shots.size(), 1u);
     EXPECT_EQ(boss_shots[0].x, 300.0f);
     EXPECT_EQ(boss_shots[0].y, 200.0f);

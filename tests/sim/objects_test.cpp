@@ -485,17 +485,19 @@ TEST_F(LoadObjectsTest, PartialSaveKeepsWholeRecordsAndGetsTheMissingOnes)
 
     testing::internal::CaptureStdout();
     ASSERT_EQ(load_objects(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Loading objects from savegame objects.bin\n"
-              "Save game has no boss1 record; added the default one\n"
-              "Save game has no boss4 record; added the default one\n"
-              "Save game has no boss2 record; added the default one\n"
-              "Save game has no fence record; added the default one\n");
-    ASSERT_EQ(objects.size(), 7u);
+    // The file holds the player and the progress: every other single record
+    // is added, in the default list's order.
+    const size_t held = 2;
+    std::string expected = "Loading objects from savegame objects.bin\n";
+    std::vector<std::string> added = single_records_added_lines();
+    for (size_t k = held; k < added.size(); k++)
+        expected += added[k] + "\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+    ASSERT_EQ(objects.size(), 3 + DEFAULT_SINGLE_RECORDS - held);
     EXPECT_EQ(list_bytes(objects).substr(0, 3 * REC), file.substr(0, 3 * REC));
-    std::vector<ObjectRecord> d = default_world_list();
-    for (size_t k = 0; k < 4; k++)
-        EXPECT_EQ(memcmp(&objects[3 + k], &d[2 + k], REC), 0) << k;
+    std::vector<ObjectRecord> singles = single_records();
+    for (size_t k = held; k < singles.size(); k++)
+        EXPECT_EQ(memcmp(&objects[3 + k - held], &singles[k], REC), 0) << k;
 
     build_world();
     EXPECT_EQ(player.x, 100.0f);

@@ -26,6 +26,7 @@ void reset_game_globals(void)
 {
     world = World();
     session = Session();
+    demo_stop();
 }
 
 std::vector<ObjectRecord> default_world_list(void)
@@ -283,14 +284,40 @@ int run_unprivileged(const std::function<int(void)> &body, const std::string &er
     return code;
 }
 
+// The event queue needs SDL's video. When a GL test of the same process has
+// its window open already, the queue is that window's and the suite leaves
+// it as it is; otherwise the suite opens a window of the dummy driver and
+// closes it again, putting the driver's choice back, so that a GL test
+// after it opens a real window.
+static bool event_window_opened = false;
+static std::string driver_before;
+static bool driver_was_set = false;
+
 void SimEventTest::SetUpTestSuite()
 {
+    event_window_opened = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface() != nullptr)
+        return;
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    driver_was_set = driver != nullptr;
+    driver_before = driver_was_set ? driver : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    event_window_opened = true;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_NE(SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
 }
 
-void SimEventTest::TearDownTestSuite() { SDL_Quit(); }
+void SimEventTest::TearDownTestSuite()
+{
+    if (!event_window_opened)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver_was_set)
+        setenv("SDL_VIDEODRIVER", driver_before.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    event_window_opened = false;
+}
 
 void SimEventTest::SetUp()
 {
