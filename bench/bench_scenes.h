@@ -20,6 +20,7 @@
 #include "actors/enemies.h"
 #include "actors/player.h"
 #include "actors/shots.h"
+#include "app/demo.h"
 #include "app/events.h"
 #include "app/start_and_frame.h"
 #include "core/session.h"
@@ -161,6 +162,7 @@ inline void reset_game(void)
 {
     world = World();
     session = Session();
+    demo_stop();
 }
 
 // What "new game" in the menu does, with the player then put at world

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "actors/shots.h"
+#include "app/demo.h"
 #include "app/events.h"
 #include "app/start_and_frame.h"
 #include "core/session.h"
@@ -42,6 +43,7 @@ static inline void reset_all_globals(void)
 {
     world = World();
     session = Session();
+    demo_stop();
 }
 
 const int MENU_START_GAME = 0;

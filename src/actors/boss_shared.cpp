@@ -202,7 +202,6 @@ void drop_book(int kind, int32_t x, int32_t y)
     if (!is_book_kind(kind))
         return;
     Pickup p;
-    p.texture = tex_items[book_slot(kind)];
     p.x = (float)x;
     p.y = (float)y;
     p.w = PICKUP_SIZE;

@@ -212,7 +212,6 @@ void remove_dead_enemies(void)
             continue;
         if (random15() % POTION_CHANCE == 0) {
             Pickup potion;
-            potion.texture = tex_potion;
             potion.x = (float)float_to_int(e.x);
             potion.y = (float)float_to_int(e.y);
             potion.w = PICKUP_SIZE;

@@ -2,6 +2,7 @@
 
 #include "media/draw.h"
 #include "media/sounds.h"
+#include "media/textures.h"
 #include "objects/save_file.h"
 
 void spawn_pickup(Pickup p)
@@ -30,11 +31,22 @@ void collect_pickup(const Pickup &p)
     play_sound(snd_book);
 }
 
+// The picture of a kind, looked up when drawn so that it is always the
+// texture of the GL context in use; 0 for a kind the game never makes.
+static uint32_t picture_of(int32_t kind)
+{
+    if (kind == PICKUP_POTION)
+        return tex_potion;
+    return is_book_kind(kind) ? tex_items[book_slot(kind)] : 0;
+}
+
 void draw_pickups(void)
 {
     for (size_t i = 0; i < pickups.size(); i++) {
         const Pickup &p = pickups[i];
-        draw_image(p.texture, float_to_int(p.x), float_to_int(p.x + p.w), float_to_int(p.y),
-                   float_to_int(p.y + p.h));
+        uint32_t picture = picture_of(p.kind);
+        if (picture != 0)
+            draw_image(picture, float_to_int(p.x), float_to_int(p.x + p.w), float_to_int(p.y),
+                       float_to_int(p.y + p.h));
     }
 }

@@ -72,8 +72,9 @@ void demo_not_recorded(const char *why);
 // Plays an already read demo (mode DEMO_PLAY or DEMO_TIMEDEMO), on its own
 // files in memory: for tests that run frames themselves.
 void demo_start_playback(const Demo &demo, DemoMode mode);
-// Back to no demo: the options forgotten, a recording not finished is
-// dropped, the files in memory forgotten.
+// Back to no demo, as at start-up: the options forgotten, a recording not
+// finished dropped, the files in memory and the write log forgotten
+// (stop_files_in_memory), frames not hashed.
 void demo_stop(void);
 DemoMode demo_mode(void);
 // Frames played or recorded so far.

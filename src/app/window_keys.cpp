@@ -2,11 +2,9 @@
 
 #include "app/gamepad.h"
 #include "app/settings.h"
-#include "core/books.h"
 #include "core/session.h"
 #include "core/world.h"
 #include "media/sounds.h"
-#include "media/textures.h"
 #include "media/video.h"
 #include "media/view.h"
 
@@ -18,40 +16,6 @@ void prepare_window(const Options &options)
     fullscreen = options.fullscreen >= 0 ? options.fullscreen == 1 : settings.fullscreen;
     // Applied when the mixer opens.
     sound_muted = settings.mute;
-}
-
-// Pickups keep their own copy of a texture name; a new GL context made new
-// names for every picture.
-static void refresh_pickup_textures(void)
-{
-    for (Pickup &p : pickups) {
-        if (p.kind == PICKUP_POTION)
-            p.texture = tex_potion;
-        else if (is_book_kind(p.kind))
-            p.texture = tex_items[book_slot(p.kind)];
-    }
-}
-
-// Sets the video mode for the current wishes; false when they could not be
-// met (the mode before is back, if SDL could set that again).
-static bool change_video(int (*change)(void))
-{
-    int context_before = gl_context_serial;
-    int result = change();
-    if (gl_context_serial != context_before)
-        refresh_pickup_textures();
-    return result == 0;
-}
-
-static int set_again(void)
-{
-    return reset_video_mode();
-}
-
-static int resized_w, resized_h;
-static int resize_again(void)
-{
-    return resize_window(resized_w, resized_h);
 }
 
 static void toggle_mute(void)
@@ -66,7 +30,7 @@ static void toggle_mute(void)
 static void toggle_fullscreen(void)
 {
     fullscreen = !fullscreen;
-    if (!change_video(set_again)) {
+    if (reset_video_mode() != 0) {
         fullscreen = !fullscreen;
         return;
     }
@@ -87,7 +51,7 @@ static void step_scale(int step)
     int &wanted = fullscreen ? fullscreen_scale : window_scale;
     int before = wanted;
     wanted = next;
-    if (!change_video(set_again)) {
+    if (reset_video_mode() != 0) {
         wanted = before;
         return;
     }
@@ -106,9 +70,7 @@ int window_key_event(const SDL_Event &event)
         SDL_Event later;
         if (SDL_PeepEvents(&later, 1, SDL_PEEKEVENT, SDL_VIDEORESIZEMASK) > 0)
             return 1;
-        resized_w = event.resize.w;
-        resized_h = event.resize.h;
-        change_video(resize_again);
+        resize_window(event.resize.w, event.resize.h);
     } else if (event.type == SDL_KEYDOWN) {
         switch (event.key.keysym.sym) {
         case SDLK_m: toggle_mute(); return 1;

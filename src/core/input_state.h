@@ -5,16 +5,18 @@
 
 #include "core/fields.h"
 
-#define INPUT_STATE_FIELDS(F)                                                 \
-    F(bool, key_left)                                                         \
-    F(bool, key_right)                                                        \
-    F(bool, key_up)                                                           \
-    F(bool, key_down)                                                         \
-    F(bool, key_cast)                                                         \
-    F(bool, key_enter)                                                        \
-    F(bool, key_escape)                                                       \
-    F(int32_t, mouse_x) F(int32_t, mouse_y)                                   \
-    F(bool, mouse_left) F(bool, mouse_right) F(bool, mouse_middle)
-RECORD_FROM_FIELDS(InputState, INPUT_STATE_FIELDS)
+struct InputState {
+    bool key_left;
+    bool key_right;
+    bool key_up;
+    bool key_down;
+    bool key_cast;
+    bool key_enter;
+    bool key_escape;
+    int32_t mouse_x, mouse_y;
+    bool mouse_left, mouse_right, mouse_middle;
+};
+HASHED_FIELDS(InputState, key_left, key_right, key_up, key_down, key_cast, key_enter, key_escape,
+              mouse_x, mouse_y, mouse_left, mouse_right, mouse_middle)
 
 void clear_key_flags(void);

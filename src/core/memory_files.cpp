@@ -7,51 +7,41 @@
 #include <cstdlib>
 #include <string>
 
-static bool in_memory = false;
-static bool stand_for_disk = false;
-static bool timed = false;
-static bool (*carried)(const std::string &name) = nullptr;
-static std::vector<WriteFailure> to_fail;
-static std::map<std::string, std::string> held;
-static long writes = 0;
+DemoFiles demo_files;
 
 void start_files_in_memory(const std::map<std::string, std::string> &files,
                            bool (*may_carry)(const std::string &name),
                            const std::vector<WriteFailure> &failed_writes)
 {
-    held = files;
-    to_fail = failed_writes;
-    carried = may_carry;
-    in_memory = true;
-    stand_for_disk = true;
+    demo_files.held = files;
+    demo_files.to_fail = failed_writes;
+    demo_files.carried = may_carry;
+    demo_files.in_memory = true;
+    demo_files.stand_for_disk = true;
 }
 
 void stop_files_in_memory(void)
 {
-    held.clear();
-    to_fail.clear();
-    timed = false;
-    carried = nullptr;
-    in_memory = false;
-    stand_for_disk = false;
+    demo_files = DemoFiles();
 }
 
-bool files_in_memory(void) { return in_memory; }
+bool files_in_memory(void) { return demo_files.in_memory; }
 
 void files_in_memory_stand_for_disk(bool yes)
 {
-    stand_for_disk = yes;
+    demo_files.stand_for_disk = yes;
     if (!yes)
-        to_fail.clear();
+        demo_files.to_fail.clear();
 }
 
-void files_in_memory_timed(bool yes) { timed = yes; }
+void files_in_memory_timed(bool yes) { demo_files.timed = yes; }
 
-long kept_file_writes(void) { return writes; }
+long kept_file_writes(void) { return demo_files.writes_kept; }
 
 const std::string *file_in_memory(const char *path)
 {
-    auto it = in_memory ? held.find(path) : held.end();
+    auto &held = demo_files.held;
+    auto it = demo_files.in_memory ? held.find(path) : held.end();
     return it == held.end() ? nullptr : &it->second;
 }
 
@@ -71,20 +61,20 @@ static void write_throwaway_copy(const void *data, size_t size)
 
 int keep_file(const char *path, const void *data, size_t size, uint32_t write)
 {
-    for (const WriteFailure &f : to_fail) {
+    for (const WriteFailure &f : demo_files.to_fail) {
         if (f.write == write) {
             errno = f.error;
             return f.result;
         }
     }
-    held[path].assign((const char *)data, size);
-    writes++;
-    if (timed)
+    demo_files.held[path].assign((const char *)data, size);
+    demo_files.writes_kept++;
+    if (demo_files.timed)
         write_throwaway_copy(data, size);
-    return stand_for_disk ? 0 : WRITE_KEPT_IN_MEMORY;
+    return demo_files.stand_for_disk ? 0 : WRITE_KEPT_IN_MEMORY;
 }
 
 bool file_absent_in_memory(const char *path)
 {
-    return in_memory && file_in_memory(path) == nullptr && carried(path);
+    return demo_files.in_memory && file_in_memory(path) == nullptr && demo_files.carried(path);
 }

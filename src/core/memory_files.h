@@ -14,6 +14,31 @@
 
 #include "core/safe_write.h"
 
+// Everything a demo session keeps about the game's files, as one value that
+// lives from the session's start to its end: the writes counted for the
+// write log (core/safe_write.h) and the files held in memory. DemoFiles()
+// is none held and nothing counted, as at start-up.
+struct DemoFiles {
+    // write_file_safely calls since start_write_log, and those that failed
+    // on disk, in order.
+    uint32_t writes_counted = 0;
+    std::vector<WriteFailure> failures;
+    // Whether reads and writes go to held, and whether a write there stands
+    // for the recording's write to disk.
+    bool in_memory = false;
+    bool stand_for_disk = false;
+    // Whether each write also costs what a write to disk costs.
+    bool timed = false;
+    // The names the demo carries when they exist; the writes that fail again.
+    bool (*carried)(const std::string &name) = nullptr;
+    std::vector<WriteFailure> to_fail;
+    std::map<std::string, std::string> held;
+    // Files written to memory.
+    long writes_kept = 0;
+};
+
+extern DemoFiles demo_files;
+
 // Starts holding exactly these files (name -> bytes). may_carry tells the
 // names a demo carries when they exist (the save, the rooms): those are
 // read only from memory. Every write goes to memory, but for the writes
@@ -21,7 +46,8 @@
 void start_files_in_memory(const std::map<std::string, std::string> &files,
                            bool (*may_carry)(const std::string &name),
                            const std::vector<WriteFailure> &failed_writes);
-// Back to the disk; the files in memory are forgotten.
+// Back to the disk, as at start-up (demo_files = DemoFiles()): the files in
+// memory, the write log and its counts are forgotten.
 void stop_files_in_memory(void);
 bool files_in_memory(void);
 

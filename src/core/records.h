@@ -22,109 +22,118 @@ const float FENCE_HEIGHT = 32.0f;
 // Pixels a frame along each held arrow.
 const float PLAYER_SPEED = 3.0f;
 
-#define PLAYER_FIELDS(F)                                                      \
-    F(int32_t, object_index)                                                  \
-    F(int32_t, frame)       /* 0..3 walking, 4 casting; chosen when drawn */  \
-    F(float, anim_time)                                                       \
-    F(float, hurt_timer)    /* protection left after a hit */                \
-    F(float, health)        /* 0..1 */                                        \
-    F(float, speed)                                                           \
-    F(float, x) F(float, y) /* top-left corner */                             \
-    F(float, w) F(float, h)                                                   \
-    F(float, vx) F(float, vy)                                                 \
-    F(int32_t, face_x) F(int32_t, face_y)                                     \
-    F(int32_t, slot)        /* selected book slot */                          \
-    F(bool, shield)
-RECORD_FROM_FIELDS(Player, PLAYER_FIELDS)
+struct Player {
+    int32_t object_index;
+    int32_t frame;  // 0..3 walking, 4 casting; chosen when drawn
+    float anim_time;
+    float hurt_timer;  // protection left after a hit
+    float health;      // 0..1
+    float speed;
+    float x, y;  // top-left corner
+    float w, h;
+    float vx, vy;
+    int32_t face_x, face_y;
+    int32_t slot;  // selected book slot
+    bool shield;
+};
+HASHED_FIELDS(Player, object_index, frame, anim_time, hurt_timer, health, speed, x, y, w, h, vx, vy,
+              face_x, face_y, slot, shield)
 
-#define BOOK_SLOT_FIELDS(F) F(int32_t, owned)
-RECORD_FROM_FIELDS(BookSlot, BOOK_SLOT_FIELDS)
+struct BookSlot {
+    int32_t owned;
+};
+HASHED_FIELDS(BookSlot, owned)
 
 struct Inventory {
     BookSlot books[BOOK_SLOTS];
 };
-template <typename Fn> void visit_fields(Inventory &r, Fn &&fn) { fn(r.books); }
-template <typename Fn> void visit_fields(const Inventory &r, Fn &&fn) { fn(r.books); }
+HASHED_FIELDS(Inventory, books)
 
-#define BOSS_FIELDS(F)                                                        \
-    F(int32_t, object_index)                                                  \
-    F(float, x) F(float, y)                                                   \
-    F(float, w) F(float, h)                                                   \
-    F(float, dir_x) F(float, dir_y) /* the wanderer's heading */              \
-    F(float, health)                /* 0: dead */                            \
-    F(int32_t, state)                                                         \
-    F(float, state_timer)                                                     \
-    F(float, attack_timer)                                                    \
-    F(float, number_timer)                                                    \
-    F(float, shown_health)                                                    \
-    F(bool, lightning)
-RECORD_FROM_FIELDS(Boss, BOSS_FIELDS)
-
-#define FENCE_FIELDS(F)                                                       \
-    F(int32_t, object_index)                                                  \
-    F(float, x) F(float, y)                                                   \
-    F(float, w) F(float, h)                                                   \
-    F(float, anim_time)
-RECORD_FROM_FIELDS(Fence, FENCE_FIELDS)
-
-#define ENEMY_FIELDS(F)                                                       \
-    F(int32_t, object_index)                                                  \
-    F(int32_t, frame)                                                         \
-    F(float, anim_time)                                                       \
-    F(float, hurt_timer)                                                      \
-    F(float, health)                                                          \
-    F(float, x) F(float, y)                                                   \
-    F(float, w) F(float, h)                                                   \
-    F(float, vx) F(float, vy)                                                 \
-    F(int32_t, face_x) F(int32_t, face_y)                                     \
-    F(int32_t, dead)
-RECORD_FROM_FIELDS(Enemy, ENEMY_FIELDS)
-
-// The texture is an OpenGL name, not play: it stays out of the field list
-// (and so out of the hash); the kind already says which picture it is.
-#define PICKUP_FIELDS(F)                                                      \
-    F(float, x) F(float, y)                                                   \
-    F(float, w) F(float, h)                                                   \
-    F(int32_t, kind)
-struct Pickup {
-    uint32_t texture;
-    PICKUP_FIELDS(DECLARE_FIELD)
+struct Boss {
+    int32_t object_index;
+    float x, y;
+    float w, h;
+    float dir_x, dir_y;  // the wanderer's heading
+    float health;        // 0: dead
+    int32_t state;
+    float state_timer;
+    float attack_timer;
+    float number_timer;
+    float shown_health;
+    bool lightning;
 };
-template <typename Fn> void visit_fields(Pickup &r, Fn &&fn) { PICKUP_FIELDS(VISIT_FIELD) }
-template <typename Fn> void visit_fields(const Pickup &r, Fn &&fn) { PICKUP_FIELDS(VISIT_FIELD) }
+HASHED_FIELDS(Boss, object_index, x, y, w, h, dir_x, dir_y, health, state, state_timer,
+              attack_timer, number_timer, shown_health, lightning)
 
-#define SHOT_FIELDS(F)                                                        \
-    F(float, x) F(float, y)                                                   \
-    F(float, vx) F(float, vy)                                                 \
-    F(float, life)                                                            \
-    F(bool, burning)                                                          \
-    F(int32_t, oil_index)   /* the oil blob feeding a burning shot */
-RECORD_FROM_FIELDS(Shot, SHOT_FIELDS)
+struct Fence {
+    int32_t object_index;
+    float x, y;
+    float w, h;
+    float anim_time;
+};
+HASHED_FIELDS(Fence, object_index, x, y, w, h, anim_time)
 
-#define OIL_BLOB_FIELDS(F)                                                    \
-    F(float, x) F(float, y)                                                   \
-    F(float, vx) F(float, vy)                                                 \
-    F(float, life)                                                            \
-    F(float, flight)                                                          \
-    F(bool, ignited)
-RECORD_FROM_FIELDS(OilBlob, OIL_BLOB_FIELDS)
+struct Enemy {
+    int32_t object_index;
+    int32_t frame;
+    float anim_time;
+    float hurt_timer;
+    float health;
+    float x, y;
+    float w, h;
+    float vx, vy;
+    int32_t face_x, face_y;
+    int32_t dead;
+};
+HASHED_FIELDS(Enemy, object_index, frame, anim_time, hurt_timer, health, x, y, w, h, vx, vy, face_x,
+              face_y, dead)
 
-#define BOSS_SHOT_FIELDS(F)                                                   \
-    F(float, x) F(float, y)                                                   \
-    F(float, vx) F(float, vy)                                                 \
-    F(float, life)
-RECORD_FROM_FIELDS(BossShot, BOSS_SHOT_FIELDS)
+// Its picture follows from its kind (PICKUP_POTION or a book's kind).
+struct Pickup {
+    float x, y;
+    float w, h;
+    int32_t kind;
+};
+HASHED_FIELDS(Pickup, x, y, w, h, kind)
 
-#define DAMAGE_NUMBER_FIELDS(F)                                               \
-    F(float, x) F(float, y)                                                   \
-    F(float, vx) F(float, vy)                                                 \
-    F(float, life)                                                            \
-    F(float, r) F(float, g) F(float, b) F(float, a)                           \
-    F(int32_t, value)
-RECORD_FROM_FIELDS(DamageNumber, DAMAGE_NUMBER_FIELDS)
+struct Shot {
+    float x, y;
+    float vx, vy;
+    float life;
+    bool burning;
+    int32_t oil_index;  // the oil blob feeding a burning shot
+};
+HASHED_FIELDS(Shot, x, y, vx, vy, life, burning, oil_index)
 
-#define ROOM_COORD_FIELDS(F) F(int32_t, x) F(int32_t, y)
-RECORD_FROM_FIELDS(RoomCoord, ROOM_COORD_FIELDS)
+struct OilBlob {
+    float x, y;
+    float vx, vy;
+    float life;
+    float flight;
+    bool ignited;
+};
+HASHED_FIELDS(OilBlob, x, y, vx, vy, life, flight, ignited)
+
+struct BossShot {
+    float x, y;
+    float vx, vy;
+    float life;
+};
+HASHED_FIELDS(BossShot, x, y, vx, vy, life)
+
+struct DamageNumber {
+    float x, y;
+    float vx, vy;
+    float life;
+    float r, g, b, a;
+    int32_t value;
+};
+HASHED_FIELDS(DamageNumber, x, y, vx, vy, life, r, g, b, a, value)
+
+struct RoomCoord {
+    int32_t x, y;
+};
+HASHED_FIELDS(RoomCoord, x, y)
 
 inline bool operator==(RoomCoord a, RoomCoord b) { return a.x == b.x && a.y == b.y; }
 inline bool operator!=(RoomCoord a, RoomCoord b) { return !(a == b); }

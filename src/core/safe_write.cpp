@@ -90,26 +90,23 @@ int write_file_on_disk(const char *path, const void *data, size_t size)
     return 0;
 }
 
-static uint32_t writes_counted = 0;
-static std::vector<WriteFailure> failures;
-
 void start_write_log(void)
 {
-    writes_counted = 0;
-    failures.clear();
+    demo_files.writes_counted = 0;
+    demo_files.failures.clear();
 }
 
-const std::vector<WriteFailure> &write_failures(void) { return failures; }
+const std::vector<WriteFailure> &write_failures(void) { return demo_files.failures; }
 
 int write_file_safely(const char *path, const void *data, size_t size)
 {
-    uint32_t number = ++writes_counted;
+    uint32_t number = ++demo_files.writes_counted;
     if (files_in_memory())
         return keep_file(path, data, size, number);
     int result = write_file_on_disk(path, data, size);
     int error = errno;
     if (result < 0)
-        failures.push_back(WriteFailure{number, result, result != WRITE_FAILED ? 0 : error > 0 ? error : EIO});
+        demo_files.failures.push_back(WriteFailure{number, result, result != WRITE_FAILED ? 0 : error > 0 ? error : EIO});
     errno = error;
     return result;
 }

@@ -51,7 +51,7 @@ struct WorldHasher {
         for (const RoomCoord &r : rooms)
             (*this)(r);
     }
-    // Any record declared from a field list: field by field.
+    // Any record with a field list (HASHED_FIELDS): field by field.
     template <typename R> auto operator()(const R &r) -> decltype(visit_fields(r, *this))
     {
         visit_fields(r, *this);

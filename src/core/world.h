@@ -77,6 +77,6 @@ void clear_world(void);
 
 // A 64-bit FNV-1a hash of the live world, member by member in list order,
 // then the held input and the screen mode (a replay must agree on those
-// too). Floats by their bits, never a pointer, a texture name or padding,
-// so that the same play gives the same hash in any build and on any machine.
+// too). Floats by their bits, never a pointer or padding, so that the same
+// play gives the same hash in any build and on any machine.
 uint64_t world_hash(void);

@@ -8,15 +8,11 @@
 #include "media/video.h"
 #include "media/view.h"
 
-static bool plain_asked(void)
+bool plain_drawing_asked(void)
 {
     const char *v = getenv("QUARNEL_PLAIN_DRAW");
     return v != NULL && v[0] != '\0' && v[0] != '0';
 }
-
-bool plain_drawing = plain_asked();
-bool hash_frames;
-uint64_t presented_frame_hash;
 
 // In fullscreen the window may be only the picture, which SDL centres on
 // the screen's black window: the hash is then of the whole screen as shown,

@@ -5,16 +5,17 @@
 // off-screen picture enlarged without a copy) and draw each frame from
 // scratch. A run of
 // each, hash against hash, shows whether the shortcuts are exact.
+//
+// The switches are the window's (FrameChecks, media/game_window.h):
+// plain_drawing is set from the environment at start (QUARNEL_PLAIN_DRAW=1),
+// or by a test; presented_frame_hash is the hash of the last frame presented
+// while hash_frames was on: FNV-1a of its RGB bytes, bottom row first, the
+// whole window (in fullscreen the whole screen, with the black around a
+// window that is only the picture).
 #pragma once
 #include <cstdint>
 
-// Set from the environment at start (QUARNEL_PLAIN_DRAW=1), or by a test.
-extern bool plain_drawing;
-extern bool hash_frames;
-// The hash of the last frame presented while hash_frames was on: FNV-1a of
-// its RGB bytes, bottom row first, the whole window (in fullscreen the
-// whole screen, with the black around a window that is only the picture).
-extern uint64_t presented_frame_hash;
+#include "media/game_window.h"
 
 // Called by present_frame before the swap; does nothing unless hash_frames.
 void hash_presented_frame(void);

@@ -4,8 +4,6 @@
 #include <GL/gl.h>
 #include <cstring>
 
-#include "media/video.h"
-
 // Whether the GL context in use names an extension in its list.
 inline bool gl_has_extension(const char *name)
 {
@@ -20,17 +18,18 @@ inline bool gl_has_extension(const char *name)
     return false;
 }
 
-// Something made once in each GL context, and made again in the next one
-// (gl_context_serial): ready() makes it where not yet made, and tells
-// whether it could be.
-struct MadePerContext {
-    int made_in = -1;
+// Something made once in a GL context: ready() makes it the first time and
+// tells whether it could be. It lives in the window's MadeInContext
+// (media/game_window.h), which a new context starts afresh, so the next context
+// makes it again.
+struct MadeOnce {
+    bool tried = false;
     bool usable = false;
 
     bool ready(bool (*make)(void))
     {
-        if (made_in != gl_context_serial) {
-            made_in = gl_context_serial;
+        if (!tried) {
+            tried = true;
             usable = make();
         }
         return usable;

@@ -9,12 +9,34 @@
 // drawn the other way up a few pixels of many frames would take another
 // level. So drawn, the frame's pixels are the window's.
 #pragma once
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <cstdint>
+
+#include "media/gl_context.h"
 
 // The texture's size: a power of two, as OpenGL 1.1 wants, with the picture
 // in its first 640 x 480 texels, its top row in texel row 0.
 const int PICTURE_TEXTURE_W = 1024;
 const int PICTURE_TEXTURE_H = 512;
+
+typedef void(APIENTRY *ClipControlFunction)(GLenum origin, GLenum depth);
+
+// The picture's GL names and the extension's functions, found and made in
+// one GL context (media/game_window.h keeps it with the others made there).
+struct OffscreenPicture {
+    MadeOnce made;
+    PFNGLGENFRAMEBUFFERSEXTPROC gen_framebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFEREXTPROC bind_framebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DEXTPROC attach_texture = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC framebuffer_status = nullptr;
+    PFNGLGENRENDERBUFFERSEXTPROC gen_renderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFEREXTPROC bind_renderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEEXTPROC renderbuffer_storage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC attach_renderbuffer = nullptr;
+    ClipControlFunction clip_control = nullptr;
+    GLuint framebuffer = 0, texture = 0, depth = 0;
+};
 
 // Makes the off-screen picture in the GL context in use, once per context;
 // false when the driver has no framebuffer objects or cannot move the clip

@@ -5,39 +5,35 @@
 #include <GL/glext.h>
 #include <cstring>
 
-#include "media/gl_context.h"
+#include "media/game_window.h"
 
 static const char TEXEL_PROGRAM[] =
     "!!ARBfp1.0\n"
     "TEX result.color, fragment.texcoord[0], texture[0], 2D;\n"
     "END\n";
 
-static PFNGLGENPROGRAMSARBPROC gen_programs;
-static PFNGLBINDPROGRAMARBPROC bind_program;
-static PFNGLPROGRAMSTRINGARBPROC program_string;
-
-static GLuint program;
-static MadePerContext made;
+// The program of the GL context in use.
+static constexpr TexelProgram &texel = game_window.made.texel_program;
 
 static bool find_functions(void)
 {
     if (!gl_has_extension("GL_ARB_fragment_program"))
         return false;
-    gen_programs = (PFNGLGENPROGRAMSARBPROC)SDL_GL_GetProcAddress("glGenProgramsARB");
-    bind_program = (PFNGLBINDPROGRAMARBPROC)SDL_GL_GetProcAddress("glBindProgramARB");
-    program_string = (PFNGLPROGRAMSTRINGARBPROC)SDL_GL_GetProcAddress("glProgramStringARB");
-    return gen_programs && bind_program && program_string;
+    texel.gen_programs = (PFNGLGENPROGRAMSARBPROC)SDL_GL_GetProcAddress("glGenProgramsARB");
+    texel.bind_program = (PFNGLBINDPROGRAMARBPROC)SDL_GL_GetProcAddress("glBindProgramARB");
+    texel.program_string = (PFNGLPROGRAMSTRINGARBPROC)SDL_GL_GetProcAddress("glProgramStringARB");
+    return texel.gen_programs && texel.bind_program && texel.program_string;
 }
 
 static bool make_program(void)
 {
-    gen_programs(1, &program);
-    bind_program(GL_FRAGMENT_PROGRAM_ARB, program);
-    program_string(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB,
-                   (GLsizei)strlen(TEXEL_PROGRAM), TEXEL_PROGRAM);
+    texel.gen_programs(1, &texel.program);
+    texel.bind_program(GL_FRAGMENT_PROGRAM_ARB, texel.program);
+    texel.program_string(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB,
+                         (GLsizei)strlen(TEXEL_PROGRAM), TEXEL_PROGRAM);
     GLint error_at = 0;
     glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &error_at);
-    bind_program(GL_FRAGMENT_PROGRAM_ARB, 0);
+    texel.bind_program(GL_FRAGMENT_PROGRAM_ARB, 0);
     return error_at == -1;
 }
 
@@ -48,15 +44,15 @@ static bool find_and_make(void)
 
 bool texel_program_ready(void)
 {
-    return made.ready(find_and_make);
+    return texel.made.ready(find_and_make);
 }
 
 void use_texel_program(bool on)
 {
-    if (!made.usable)
+    if (!texel.made.usable)
         return;
     if (on) {
-        bind_program(GL_FRAGMENT_PROGRAM_ARB, program);
+        texel.bind_program(GL_FRAGMENT_PROGRAM_ARB, texel.program);
         glEnable(GL_FRAGMENT_PROGRAM_ARB);
     } else {
         glDisable(GL_FRAGMENT_PROGRAM_ARB);

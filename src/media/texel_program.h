@@ -4,6 +4,20 @@
 // which it fills at about twice the speed when the texture and the window
 // are both BGRA and the window has no depth buffer.
 #pragma once
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "media/gl_context.h"
+
+// The program's name and the extension's functions, found and made in one
+// GL context (media/game_window.h keeps it with the others made there).
+struct TexelProgram {
+    MadeOnce made;
+    PFNGLGENPROGRAMSARBPROC gen_programs = nullptr;
+    PFNGLBINDPROGRAMARBPROC bind_program = nullptr;
+    PFNGLPROGRAMSTRINGARBPROC program_string = nullptr;
+    GLuint program = 0;
+};
 
 // Makes the program in the GL context in use, once per context; false when
 // the driver has no ARB fragment programs or refuses this one.

@@ -7,15 +7,7 @@
 #include "media/textures.h"
 #include "media/view.h"
 
-SDL_Surface *screen;
-int window_scale = 1;
-bool window_scale_fits_desktop;
-bool fullscreen;
-int fullscreen_scale;
-int desktop_w = GAME_WIDTH, desktop_h = GAME_HEIGHT;
-int gl_context_serial;
-
-static bool desktop_known;
+GameWindow game_window;
 
 int auto_window_scale(int desk_w, int desk_h)
 {
@@ -34,9 +26,9 @@ int window_scale_for(int wanted, bool fit_desktop, int desk_w, int desk_h)
 // reports the game's, so it is read once.
 static void read_desktop_size(void)
 {
-    if (desktop_known)
+    if (game_window.desktop_known)
         return;
-    desktop_known = true;
+    game_window.desktop_known = true;
     const SDL_VideoInfo *info = SDL_GetVideoInfo();
     if (info != NULL && info->current_w > 0 && info->current_h > 0) {
         desktop_w = info->current_w;
@@ -67,17 +59,9 @@ static Uint32 mode_flags(bool full)
     return flags | (full ? SDL_FULLSCREEN : SDL_RESIZABLE);
 }
 
-struct Mode {
-    int w, h;
-    bool full;
-    int scale;  // the picture's wanted scale; lowered to what fits
-};
-
-static Mode current_mode;
-
-static Mode asked_mode(void)
+static WindowMode asked_mode(void)
 {
-    Mode m;
+    WindowMode m;
     m.full = fullscreen;
     if (fullscreen) {
         m.w = desktop_w;
@@ -102,7 +86,7 @@ static Mode asked_mode(void)
 }
 
 // 0, or -1 when SDL could not set the mode.
-static int set_mode(const Mode &m)
+static int set_mode(const WindowMode &m)
 {
     // Some systems make a new GL context with every mode; its textures are
     // then gone, and the ones loaded before must be loaded again.
@@ -118,12 +102,12 @@ static int set_mode(const Mode &m)
         return -1;
     }
     screen = surface;
-    current_mode = m;
+    game_window.mode = m;
     bool new_context = had_textures && !glIsTexture(tex_font);
     set_fixed_gl_state();
     if (new_context) {
         gl_context_serial++;
-        forget_view_texture();
+        game_window.made = MadeInContext();
         // A picture that fails now keeps the name it had, which draws
         // nothing in the new context; the game goes on, as after F5.
         load_textures();
@@ -146,9 +130,9 @@ int init_video(void)
 
 // A mode that cannot be set (a fullscreen size the screen refuses, say)
 // falls back to the one before it, so the game goes on as it was.
-static int change_mode(const Mode &m)
+static int change_mode(const WindowMode &m)
 {
-    Mode before = current_mode;
+    WindowMode before = game_window.mode;
     if (set_mode(m) == 0) {
         // The GL driver learns the window's new size at a buffer swap; a frame
         // drawn before that one lands in buffers of the old size and is lost.
@@ -168,8 +152,8 @@ int reset_video_mode(void)
 
 int resize_window(int w, int h)
 {
-    if (fullscreen || w <= 0 || h <= 0 || (w == current_mode.w && h == current_mode.h))
+    if (fullscreen || w <= 0 || h <= 0 || (w == game_window.mode.w && h == game_window.mode.h))
         return 0;
-    Mode m = {w, h, false, MAX_SCALE};
+    WindowMode m = {w, h, false, MAX_SCALE};
     return change_mode(m);
 }

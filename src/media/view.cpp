@@ -8,8 +8,7 @@
 #include "media/offscreen.h"
 #include "media/texel_program.h"
 #include "media/textures.h"
-
-ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
+#include "media/game_window.h"
 
 // The frame is drawn at 640 x 480 exactly as at scale 1 and shown from a
 // texture, enlarged or reduced, with nearest sampling. Drawing the game
@@ -25,9 +24,8 @@ ViewLayout view = {GAME_WIDTH, GAME_HEIGHT, 1, 0, 0, GAME_WIDTH, GAME_HEIGHT};
 // top-left, because there the frame lies in llvmpipe's memory as at scale 1
 // (rows top first), and comes out the same; in the bottom-left a few pixels
 // of many frames took another level.
-static GLuint enlarge_texture;
-// Whether this frame is drawn into the off-screen picture.
-static bool drawing_offscreen;
+static constexpr uint32_t &enlarge_texture = game_window.made.enlarge_texture;
+static constexpr bool &drawing_offscreen = game_window.drawing_offscreen;
 
 int fit_scale(int w, int h)
 {
@@ -134,16 +132,11 @@ bool shown_from_offscreen(const ViewLayout &layout)
     return reduced(layout) || (layout.scale > 1 && !plain_drawing);
 }
 
-// Whether the window has a depth buffer for the game's own drawing. SDL
-// keeps a window, and the depth buffer it was made with, through changes of
-// size; a window made to show an enlarged picture has none.
-static bool window_has_depth = true;
-
 // Whether the next frame goes to the off-screen picture: whenever it is
 // shown from there, and at scale 1 in a window without a depth buffer.
 static bool wants_offscreen(void)
 {
-    return shown_from_offscreen(view) || (!window_has_depth && !plain_drawing);
+    return shown_from_offscreen(view) || (!game_window.has_depth && !plain_drawing);
 }
 
 // Chooses where the next frame is drawn and sends the drawing there.
@@ -168,7 +161,8 @@ void apply_view(const ViewLayout &layout)
 {
     view = layout;
     int depth_bits = 0;
-    window_has_depth = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth_bits) != 0 || depth_bits > 0;
+    bool asked = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth_bits) == 0;
+    game_window.has_depth = !asked || depth_bits > 0;
     // Without framebuffer objects a small window shows the picture's middle.
     if (reduced(view) && !offscreen_ready()) {
         view.shown_w = GAME_WIDTH;
@@ -184,11 +178,6 @@ void begin_frame(void)
 {
     draw_into_picture();
     glClear(GL_COLOR_BUFFER_BIT);
-}
-
-void forget_view_texture(void)
-{
-    enlarge_texture = 0;
 }
 
 // The off-screen picture's rows run top first: a rectangle's GL rows there

@@ -33,16 +33,12 @@ void window_to_game(const ViewLayout &layout, int wx, int wy, int32_t &gx, int32
 // needs no depth buffer.
 bool shown_from_offscreen(const ViewLayout &layout);
 
-// The layout in use; 640 x 480 at scale 1 until apply_view changes it.
-extern ViewLayout view;
-
-// Makes a layout current: where the game draws and, above scale 1 or below
+// Makes a layout current (view, media/game_window.h; 640 x 480 at scale 1 until
+// then): where the game draws and, above scale 1 or below
 // the picture's size, the texture it is shown from. Call again after every
 // change of the video mode (a new GL context loses that texture). Without
 // framebuffer objects a window smaller than the picture shows its middle.
 void apply_view(const ViewLayout &layout);
-// After the GL context was replaced: the texture's name means nothing now.
-void forget_view_texture(void);
 // glScissor for a rectangle given in the game's GL coordinates (origin at the
 // bottom-left of the 640 x 480 picture).
 void scissor_game_rect(int x, int y, int w, int h);

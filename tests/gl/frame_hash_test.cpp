@@ -30,17 +30,7 @@ const uint32_t COMPARE_EVERY = 10;
 
 class GlFrameHashes : public GlTest {
 protected:
-    void TearDown() override
-    {
-        demo_stop();
-        running = true;
-        hash_frames = false;
-        plain_drawing = false;
-        if (window_scale != 1) {
-            window_scale = 1;
-            EXPECT_EQ(reset_video_mode(), 0);
-        }
-    }
+    void TearDown() override { demo_stop(); }
     ScratchDir dir{false};  // nothing a test writes lands in the repository
 };
 

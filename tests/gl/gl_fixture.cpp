@@ -145,6 +145,24 @@ static std::string open_game_window()
     return "";
 }
 
+// What a test asked of the window goes back to start-up: the plain 640 x 480
+// window, its mode set again if a test changed it, and the frame checks as
+// at start-up.
+static void put_back_the_plain_window()
+{
+    game_window.checks = FrameChecks();
+    bool plain = view.window_w == GAME_WIDTH && view.window_h == GAME_HEIGHT && view.scale == 1;
+    if (game_window.wish == WindowWish() && plain)
+        return;
+    game_window.wish = WindowWish();
+    // Should the mode bring a new GL context, its pictures come from the
+    // repository's res/, whatever folder the test moved to.
+    WorkingFolder repository(QUARNEL_SOURCE_DIR);
+    ASSERT_EQ(reset_video_mode(), 0);
+    ASSERT_EQ(view.scale, 1);
+    ASSERT_EQ(screen->w, GAME_WIDTH);
+}
+
 void GlTest::SetUp()
 {
     if (!gl_attempted) {
@@ -152,6 +170,7 @@ void GlTest::SetUp()
         gl_failure = open_game_window();
     }
     ASSERT_EQ(gl_failure, "") << "cannot open the game's window";
+    put_back_the_plain_window();
     reset_game_globals();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -65,9 +65,10 @@ uint32_t solid_texture(Rgba c);
 class GlTest : public ::testing::Test {
 protected:
     // Opens the window and loads the textures on the first call in this
-    // process; then puts every game global back to start-up, clears the
-    // frame and puts back the start-up GL state that draw calls may change
-    // (modelview identity, no scissor).
+    // process; then puts the window back to the plain 640 x 480 one with
+    // the frame checks off (as QUARNEL_PLAIN_DRAW asks), every game global
+    // back to start-up, clears the frame and puts back the start-up GL
+    // state that draw calls may change (modelview identity, no scissor).
     void SetUp() override;
 
     // Clears the back buffer to the start-up clear colour (black).

@@ -1,6 +1,7 @@
 // F5 reloads the pictures from res/ into the texture names already in use:
-// what holds a copy of a name (a book lying on the floor) shows the new
-// picture, and pressing it again and again costs no memory.
+// what holds a copy of a name (the draw shortcuts, a picture made from a
+// texture) shows the new picture, and pressing it again and again costs no
+// memory.
 #include <GL/gl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -64,7 +65,7 @@ TEST_F(GlReload, F5PutsEachNewPictureIntoTheNameAlreadyInUse)
     std::vector<uint32_t> names = texture_names();
     std::vector<uint8_t> book1 = texels_of(tex_items[0]), book2 = texels_of(tex_items[1]);
     ASSERT_NE(book1, book2);
-    uint32_t on_the_floor = tex_items[0];  // a pickup's copy of the name
+    uint32_t kept_copy = tex_items[0];  // a copy of the name
 
     // A res/ where the first book looks like the second.
     ScratchDir dir(false);
@@ -72,7 +73,7 @@ TEST_F(GlReload, F5PutsEachNewPictureIntoTheNameAlreadyInUse)
     write_file("res/item1.png", read_file("res/item2.png"));
     press_f5();
     EXPECT_EQ(texture_names(), names);
-    EXPECT_TRUE(texels_of(on_the_floor) == book2) << "the copy shows the new picture";
+    EXPECT_TRUE(texels_of(kept_copy) == book2) << "the copy shows the new picture";
 
     // A reload that stops at a missing picture: those before it are new,
     // the rest keep their old pictures, every name stays.
@@ -82,7 +83,7 @@ TEST_F(GlReload, F5PutsEachNewPictureIntoTheNameAlreadyInUse)
     EXPECT_EQ(load_textures(), -1);
     EXPECT_EQ(texture_names(), names);
     EXPECT_TRUE(texels_of(tex_tiles) == texels_of(tex_items[2])) << "loaded before the failure";
-    EXPECT_TRUE(texels_of(on_the_floor) == book2) << "not reached: the old picture";
+    EXPECT_TRUE(texels_of(kept_copy) == book2) << "not reached: the old picture";
     EXPECT_EQ(opaque_ground_atlas, 0u) << "the new atlas has no opaque ground tiles";
 }
 

@@ -50,17 +50,6 @@ struct Scene {
 
 class GlScaledFrame : public GlTest {
 protected:
-    void TearDown() override
-    {
-        window_scale = 1;
-        fullscreen = false;
-        plain_drawing = false;
-        hash_frames = false;
-        ASSERT_EQ(reset_video_mode(), 0);
-        EXPECT_EQ(view.scale, 1);
-        EXPECT_EQ(screen->w, GAME_WIDTH);
-    }
-
     // A room with enemies, the editor's red lines and pointer, the message
     // line and the status strip: every kind of drawing the play screen does.
     static void set_scene(const Scene &s)

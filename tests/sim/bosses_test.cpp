@@ -10,7 +10,6 @@
 #include "actors/fence.h"
 #include "core/world.h"
 #include "game/play_update.h"
-#include "media/textures.h"
 #include "rooms/room.h"
 
 namespace {
@@ -83,7 +82,6 @@ TEST_F(FoesBoss1, HealthRunsOutAfterSlightlyMoreHitsThanNominalAndDeathFollows)
         EXPECT_EQ(boss1.state, BOSS1_DEAD);
         ASSERT_EQ(pickups.size(), 1u);
         EXPECT_EQ(pickups[0].kind, 3);
-        EXPECT_EQ(pickups[0].texture, tex_items[2]);
         EXPECT_EQ(pickups[0].x, (float)(cx + 200));
         EXPECT_EQ(pickups[0].y, (float)cy);
         EXPECT_EQ(pickups[0].w, 32.0f);
@@ -256,7 +254,6 @@ TEST_F(FoesBossFamily, DropBookOnlyForTheFiveBooks)
         ASSERT_EQ(pickups.size(), (size_t)kind);
         const Pickup &p = pickups.back();
         EXPECT_EQ(p.kind, kind);
-        EXPECT_EQ(p.texture, tex_items[kind - 1]);
         EXPECT_EQ(p.x, -10.0f * kind);
         EXPECT_EQ(p.y, 20.0f);
         EXPECT_EQ(p.w, 32.0f);
@@ -338,7 +335,6 @@ TEST_F(FoesBoss2, DiesInPlaceAndDropsTheBookMidRoom)
     EXPECT_EQ(random_state, state) << "no wandering draws in the death update";
     ASSERT_EQ(pickups.size(), 1u);
     EXPECT_EQ(pickups[0].kind, 4);
-    EXPECT_EQ(pickups[0].texture, tex_items[3]);
     EXPECT_EQ(pickups[0].x, -2.0f * 640.0f + 320.0f);
     EXPECT_EQ(pickups[0].y, -2.0f * 416.0f + 240.0f);
 
@@ -388,11 +384,9 @@ TEST_F(FoesBoss4, DeathDropsTwoBooksThirtyPixelsApartAndEndsTheLightning)
     // Centre (1064.6, -236.3) truncated toward zero: (1064, -236).
     ASSERT_EQ(pickups.size(), 2u);
     EXPECT_EQ(pickups[0].kind, 2);
-    EXPECT_EQ(pickups[0].texture, tex_items[1]);
     EXPECT_EQ(pickups[0].x, 1264.0f);
     EXPECT_EQ(pickups[0].y, -236.0f);
     EXPECT_EQ(pickups[1].kind, 5);
-    EXPECT_EQ(pickups[1].texture, tex_items[4]);
     EXPECT_EQ(pickups[1].x, 1264.0f);
     EXPECT_EQ(pickups[1].y, -206.0f);
 

@@ -7,7 +7,6 @@
 #include "actors/enemies.h"
 #include "core/world.h"
 #include "game/build_world.h"
-#include "media/textures.h"
 #include "objects/save_file.h"
 #include "rooms/room.h"
 #include "rooms/transition.h"
@@ -319,7 +318,6 @@ TEST_F(FoesEnemies, PotionOnlyWhenTheDrawIsAMultipleOf15)
     ASSERT_EQ(pickups.size(), 1u);
     const Pickup &p = pickups[0];
     EXPECT_EQ(p.kind, 0);
-    EXPECT_EQ(p.texture, tex_potion);
     EXPECT_EQ(p.x, -100.0f);  // truncated toward zero
     EXPECT_EQ(p.y, 50.0f);
     EXPECT_EQ(p.w, 32.0f);

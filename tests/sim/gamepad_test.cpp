@@ -12,7 +12,7 @@
 #include "core/session.h"
 #include "core/world.h"
 #include "media/sounds.h"
-#include "media/view.h"
+#include "media/game_window.h"
 #include "sim_fixture.h"
 
 namespace {

@@ -19,7 +19,7 @@ void fill_world(void)
     place_player(100.0f, 120.0f);
     place_boss(boss1, 300.0f, 40.0f);
     enemies.push_back(make_enemy(200.0f, 200.0f));
-    pickups.push_back(Pickup{7, 50.0f, 60.0f, PICKUP_SIZE, PICKUP_SIZE, PICKUP_POTION});
+    pickups.push_back(Pickup{50.0f, 60.0f, PICKUP_SIZE, PICKUP_SIZE, PICKUP_POTION});
     shots.push_back(burning_shot_at(10.0f, 20.0f));
     oil_blobs.push_back(OilBlob{1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 0.5f, true});
     boss_shots.push_back(BossShot{1.0f, 2.0f, 3.0f, 4.0f, 5.0f});
@@ -150,15 +150,6 @@ TEST_F(LiveWorld, HashSeesEveryValueOfEveryMember)
     every.path = "screen_mode";
     every(screen_mode);
     EXPECT_TRUE(every.unseen.empty()) << "not hashed: " << ::testing::PrintToString(every.unseen);
-}
-
-TEST_F(LiveWorld, HashLeavesPictureNamesOut)
-{
-    fill_world();
-    const uint64_t base = world_hash();
-    // The same world drawn with other textures.
-    pickups[0].texture = 99;
-    EXPECT_EQ(world_hash(), base);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ void reset_game_globals(void)
 {
     world = World();
     session = Session();
+    demo_stop();
 }
 
 std::vector<ObjectRecord> default_world_list(void)

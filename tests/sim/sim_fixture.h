@@ -13,8 +13,8 @@
 
 #include "core/world.h"
 
-// Resets the live world, the menu and the sound channel to what a fresh
-// start-up has.
+// Puts the world, the session and the demo (its run and its files in
+// memory) back to what a fresh start-up has.
 void reset_game_globals(void);
 
 // The entities tests set up by hand, at their game sizes with full health.
