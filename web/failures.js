@@ -54,9 +54,19 @@ function gameFailedToStart(code) {
   if (code !== 0 && webglMissing()) failed(NO_WEBGL);
 }
 
+// The game's start-up ended before its frames: no GL, or its own last line.
+function startUpFailed() {
+  if (webglMissing()) failed(NO_WEBGL);
+  else failed('The game could not start' + (Module.lastError ? ': ' + Module.lastError : '.'));
+}
+
 function printError(line) {
-  if (GL_NOTICE.test(line)) console.info(line);
-  else console.error(line);
+  if (GL_NOTICE.test(line)) {
+    console.info(line);
+    return;
+  }
+  console.error(line);
+  Module.lastError = line;
 }
 
 function watchLoading() {

@@ -168,7 +168,18 @@ function settleStorage() {
 }
 function whenLoaded() {
   settleStorage();
-  waitForStart();
+  prepareGame();
+  if (Module.failure) return;
+  if (Module.framesReady) waitForStart();
+  else startUpFailed();
+}
+
+// The game starts up behind the cover as soon as everything has loaded
+// (SDL, the WebGL context, the pictures) and waits for the start with its
+// frames held: the start then only lifts the cover and lets them run.
+function prepareGame() {
+  Module.callMain(['--windowed', '--scale', '1'].concat(demoArgs));
+  applyLayout();
 }
 
 // After the first visit the page starts with no network (sw.js). Registered
@@ -241,8 +252,7 @@ function waitForStart() {
     if (event.type === 'keydown') keepKeyFromGame(event.code);
     el('cover').hidden = true;
     el('canvas').focus({ preventScroll: true });
-    Module.callMain(['--windowed', '--scale', '1'].concat(demoArgs));
-    applyLayout();
+    Module._quarnel_release_frames();
     keepOffline();
   };
   window.addEventListener('click', start, true);

@@ -285,6 +285,8 @@ int demo_begin(void)
     return 0;
 }
 
+void demo_restart_clock(void) { clock_gettime(CLOCK_MONOTONIC, &run.started); }
+
 void demo_start_playback(const Demo &d, DemoMode m)
 {
     if (&d != &run.demo)

@@ -46,6 +46,9 @@ int demo_check_outputs(void);
 // line on standard error (the process then exits with 2, having written
 // nothing).
 int demo_begin(void);
+// The run's clock starts again now: the browser starts the game behind its
+// cover and lets it run at the player's click, which a timed run never waits for.
+void demo_restart_clock(void);
 
 // Around every frame of the loop (run_frame or run_frame_unseen).
 void demo_frame_begin(void);

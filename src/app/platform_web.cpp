@@ -17,6 +17,8 @@
 #include "media/asset_manifest.h"
 #include "media/sounds.h"
 #include "media/view.h"
+#include "screens/menu.h"
+#include "screens/warm_up.h"
 
 // A browser shows a gamepad to the page only once one of its buttons has
 // been pressed there: until one is open, it is looked for this often.
@@ -26,6 +28,10 @@ static const unsigned GAMEPAD_LOOK_FRAMES = 60;
 // that the tab stays alive.
 static const double UNPACED_SLICE_MS = 100.0;
 
+// The page runs main behind its cover once everything has loaded, so that
+// the click which starts the game only lets the frames run: until then each
+// animation frame returns at once.
+static bool frames_released;
 static double next_update_ms;
 static unsigned updates_done;
 static bool capture_asked;
@@ -54,8 +60,10 @@ static void read_frame(std::vector<uint8_t> &into)
     glReadPixels(0, 0, GAME_WIDTH, GAME_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
 }
 
-// After the first title frame, the mixer and then one sound a frame: the
-// title needs none of them, and the start click no longer waits for them.
+// After the first title frame, the mixer and then one sound a frame, behind
+// the cover while the start waits: the title needs none of them, and the
+// browser takes most of a second to make its audio context, which the start
+// then only resumes (the click is the gesture a browser asks for).
 static void load_sounds_in_steps(void)
 {
     static enum { MIXER, SOUNDS, DONE } step = MIXER;
@@ -77,7 +85,6 @@ static bool update_once(void)
     }
     demo_frame_end();
     updates_done++;
-    load_sounds_in_steps();
     if (updates_done % GAMEPAD_LOOK_FRAMES == 0)
         open_gamepad();
     if (capture_asked) {
@@ -94,11 +101,36 @@ static bool update_once(void)
     return true;
 }
 
+// While the start waits, the title and then each kind of the play screen's
+// drawing are drawn behind the cover, one an animation frame: the browser
+// builds their programs then, not in the first frames after the click. The
+// title's draw changes nothing but the warm-up's place.
+static void draw_behind_cover(void)
+{
+    static bool title_drawn;
+    if (screen_mode != MODE_MENU || (title_drawn && warm_up_finished()))
+        return;
+    menu_draw();
+    title_drawn = true;
+}
+
+// What the frames held behind the cover do, one step each.
+static void prepare_behind_cover(void)
+{
+    draw_behind_cover();
+    load_sounds_in_steps();
+}
+
 // The desktop sleeps out the rest of each 16 ms frame. Here a frame waits
 // for an animation frame at or after its time; a late one moves the
 // schedule on rather than running the frames it missed.
 static void animation_frame(void)
 {
+    if (!frames_released) {
+        prepare_behind_cover();
+        return;
+    }
+    load_sounds_in_steps();
     double now = emscripten_get_now();
     if (!demo_paced()) {
         double until = now + UNPACED_SLICE_MS;
@@ -131,13 +163,26 @@ int run_frames(void)
     // and its SDL_InitSubSystem (which the gamepad uses) ignores what it is
     // asked for: say it here, as SDL_Init would have.
     EM_ASM({ SDL.initFlags |= $0; }, SDL_INIT_JOYSTICK);
-    next_update_ms = emscripten_get_now();
+    EM_ASM({ Module.framesReady = true; });
     emscripten_set_main_loop(animation_frame, 0, 1);
     return 0;  // not reached: the browser runs the frames
 }
 
-// For the page's tests: frames run so far, and the picture of a frame.
 extern "C" {
+// The page's start: whatever SDL took in before it (a pointer crossing the
+// cover) is not the game's, which opens on its title.
+EMSCRIPTEN_KEEPALIVE void quarnel_release_frames(void)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    EM_ASM({ if (SDL.audioContext && SDL.audioContext.state === 'suspended') SDL.audioContext.resume(); });
+    frames_released = true;
+    next_update_ms = emscripten_get_now();
+    demo_restart_clock();
+}
+
+// For the page's tests: frames run so far, and the picture of a frame.
 EMSCRIPTEN_KEEPALIVE unsigned quarnel_updates(void) { return updates_done; }
 EMSCRIPTEN_KEEPALIVE void quarnel_capture_next_frame(void)
 {

@@ -1,4 +1,5 @@
 #include "media/draw.h"
+#include "media/frame_check.h"
 #include "media/textures.h"
 
 #include <GL/gl.h>
@@ -84,4 +85,29 @@ int draw_tile_outline(int flag, int x, int y)
     glVertex2f(l, b);
     glVertex2f(l, t);
     return 0;
+}
+
+static bool skipping_transparent;
+
+void skip_transparent_texels(bool on)
+{
+    skipping_transparent = on && !plain_drawing;
+    if (skipping_transparent)
+        glEnable(GL_ALPHA_TEST);
+    else
+        glDisable(GL_ALPHA_TEST);
+}
+
+void begin_unblended(void)
+{
+    glDisable(GL_BLEND);
+    if (skipping_transparent)
+        glDisable(GL_ALPHA_TEST);
+}
+
+void end_unblended(void)
+{
+    glEnable(GL_BLEND);
+    if (skipping_transparent)
+        glEnable(GL_ALPHA_TEST);
 }

@@ -16,3 +16,12 @@ void emit_quad(float x0, float x1, float y0, float y1);
 // since a browser's GL takes a colour inside a batch for one vertex only.
 void emit_faded_quad(float x0, float x1, float y0, float y1, float alpha);
 int draw_tile_outline(int flag, int x, int y);
+// Blended over a pixel, a fragment of alpha 0 leaves the pixel as it was:
+// with this on, such fragments are dropped before the blend, so the pixels
+// a sprite's clear texels cover are neither blended nor written. Only for
+// drawing where every unblended draw is opaque; never while plain_drawing.
+void skip_transparent_texels(bool on);
+// Between these, draws write every fragment, unblended and untested: llvmpipe
+// then takes an opaque draw over a whole tile as replacing what lay there.
+void begin_unblended(void);
+void end_unblended(void);

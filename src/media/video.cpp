@@ -44,6 +44,8 @@ static void set_fixed_gl_state(void)
     glEnable(GL_TEXTURE_2D);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Only where skip_transparent_texels turns the test on.
+    glAlphaFunc(GL_GREATER, 0.0f);
     // One unit per game pixel, origin at the top-left, y growing downwards,
     // whatever the window's size: apply_view places and scales the picture.
     glMatrixMode(GL_PROJECTION);

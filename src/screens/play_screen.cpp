@@ -100,11 +100,11 @@ void draw_room(const Room &r)
     // llvmpipe much less.
     bool opaque = ground_is_opaque(r);
     if (opaque)
-        glDisable(GL_BLEND);
+        begin_unblended();
     mark_layer(LAYER_FLOOR);
     draw_layer(r, r.ground);
     if (opaque)
-        glEnable(GL_BLEND);
+        end_unblended();
     mark_layer(LAYER_DECOR);
     draw_layer(r, r.decor);
     if (!editor_on)
@@ -262,6 +262,7 @@ void play_draw_unseen(void)
 // The play screen's picture, between begin_frame and present_frame.
 static void draw_play_picture(void)
 {
+    skip_transparent_texels(true);
     glPushMatrix();
     glTranslatef(-(float)ROOM_WIDTH * (float)current_room.x,
                  -(float)ROOM_HEIGHT * (float)current_room.y, 0.0f);
@@ -287,6 +288,7 @@ static void draw_play_picture(void)
         draw_image(tex_cursor, input.mouse_x, input.mouse_x + CURSOR_SIZE, input.mouse_y,
                    input.mouse_y + CURSOR_SIZE);
     }
+    skip_transparent_texels(false);
 }
 
 int play_draw(void)

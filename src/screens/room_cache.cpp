@@ -110,14 +110,14 @@ static void draw_copy(const Room &r)
     float t = (float)ROOM_HEIGHT / (float)CACHE_TEXTURE_H;
     // y0 is the room's top edge.
     float t_top = cache_top_first ? 0.0f : t, t_bottom = cache_top_first ? t : 0.0f;
-    glDisable(GL_BLEND);
+    begin_unblended();
     glBindTexture(GL_TEXTURE_2D, cache_texture);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     emit_quad_part(x0, x0 + (float)ROOM_WIDTH, y0, y0 + (float)ROOM_HEIGHT, 0.0f, s1, t_top, t_bottom);
     emit_empty_quads(room_quads(r) - 1, x0, y0);
     glEnd();
-    glEnable(GL_BLEND);
+    end_unblended();
 }
 
 void draw_room_cached(const Room &r)

@@ -52,19 +52,29 @@ static void (*const KINDS[])(void) = {
 };
 const int KIND_COUNT = (int)(sizeof KINDS / sizeof KINDS[0]);
 
+// How far the warm-up has come, in the context it was counted in.
+static int warmed_context = -1;
+static int next_kind;  // -1: the context's first menu frame, drawn as it was
+
+bool warm_up_finished(void)
+{
+    return plain_drawing || (warmed_context == gl_context_serial && next_kind >= KIND_COUNT);
+}
+
 void warm_up_next_kind(void)
 {
-    static int context = -1;
-    static int next;  // -1: the context's first menu frame, drawn as it was
-    if (context != gl_context_serial) {
-        context = gl_context_serial;
-        next = -1;
+    if (warmed_context != gl_context_serial) {
+        warmed_context = gl_context_serial;
+        next_kind = -1;
     }
-    if (plain_drawing || next >= KIND_COUNT)
+    if (plain_drawing || next_kind >= KIND_COUNT)
         return;
-    if (next >= 0) {
-        KINDS[next]();
+    if (next_kind >= 0) {
+        // As the play screen draws them.
+        skip_transparent_texels(true);
+        KINDS[next_kind]();
+        skip_transparent_texels(false);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    next++;
+    next_kind++;
 }

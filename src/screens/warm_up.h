@@ -9,3 +9,5 @@
 // of a context draws nothing extra, so start-up costs what it did; with
 // plain drawing (media/frame_check.h) nothing is drawn.
 void warm_up_next_kind(void);
+// Whether every kind has been drawn in this GL context (or none will be).
+bool warm_up_finished(void);

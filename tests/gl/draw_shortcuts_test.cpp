@@ -1,7 +1,7 @@
 // The play screen leaves out work that changes no pixel: the transparent
-// middle of the overlay and the blending of opaque ground tiles. With the
-// game's own pictures, every frame must come out byte for byte as the plain
-// draw makes it.
+// middle of the overlay, the blending of opaque ground tiles and fragments
+// of alpha 0. With the game's own pictures, every frame must come out byte
+// for byte as the plain draw makes it.
 #include <GL/gl.h>
 
 #include <dirent.h>
@@ -17,6 +17,8 @@
 #include "actors/shots.h"
 #include "core/world.h"
 #include "media/draw.h"
+#include "media/font.h"
+#include "media/frame_check.h"
 #include "media/textures.h"
 #include "rooms/room.h"
 #include "rooms/transition.h"
@@ -37,7 +39,11 @@ protected:
         for (int i = 0; i < BOOK_SLOTS; i++)
             inventory.books[i].owned = 1;  // the win picture under the overlay too
     }
-    void TearDown() override { glEnable(GL_BLEND); }
+    void TearDown() override
+    {
+        glEnable(GL_BLEND);
+        plain_drawing = false;
+    }
 
     // One play frame drawn with the shortcuts, then the same frame with the
     // play screen told that nothing is known of the pictures.
@@ -50,8 +56,10 @@ protected:
         uint32_t atlas = opaque_ground_atlas;
         overlay_bands.texture = 0;
         opaque_ground_atlas = 0;
+        plain_drawing = true;
         ASSERT_EQ(play_draw(), 0);
         Picture plain = read_frame();
+        plain_drawing = false;
         overlay_bands.texture = overlay;
         opaque_ground_atlas = atlas;
         size_t i = 0;
@@ -136,6 +144,35 @@ TEST_F(GlDrawShortcuts, RoomsWithEveryTileInBothLayersDrawTheSame)
         }
         expect_same_frame(c.what);
     }
+}
+
+TEST_F(GlDrawShortcuts, DroppingFragmentsOfAlphaZeroChangesNoPixel)
+{
+    // Flames faded down to nothing and to just above it, at fractional
+    // places where the linear filter mixes clear and coloured texels,
+    // over a busy room and over one another.
+    for (int cell = 0; cell < ROOM_CELLS; cell++) {
+        current_room.ground[cell] = (uint8_t)(1 + (cell * 7) % 31);
+        current_room.decor[cell] = (uint8_t)(cell % 3 == 0 ? 0 : 32 + (cell * 5) % 32);
+    }
+    const float fades[] = {0.0f, 0.001f, 0.002f, 0.004f, 0.3f, 0.5f, 1.0f};
+    Picture pictures[2];
+    for (bool skip : {false, true}) {
+        clear_frame();
+        draw_room(current_room);
+        skip_transparent_texels(skip);
+        glBindTexture(GL_TEXTURE_2D, tex_fire);
+        glBegin(GL_QUADS);
+        for (int i = 0; i < 40; i++) {
+            float x = 13.37f * (float)i, y = 7.71f * (float)i + 0.5f;
+            emit_faded_quad(x, x + 37.3f, y, y + 29.9f, fades[i % 7]);
+        }
+        glEnd();
+        draw_text("0123 abc", 3, 400, 1.0f, 1.0f, 1.0f, 0.5f);
+        skip_transparent_texels(false);
+        pictures[skip] = read_frame();
+    }
+    EXPECT_EQ(pictures[0].count_differing(pictures[1]), 0);
 }
 
 TEST_F(GlDrawShortcuts, OilBlobsInOneBatchDrawAsOneDrawImageEach)

@@ -580,7 +580,7 @@ const FAILURES = [
   ['quarnel.data missing', { missing: 'quarnel.data' }, /quarnel\.data could not be downloaded/],
   ['quarnel.wasm missing', { missing: 'quarnel.wasm' }, /quarnel\.wasm could not be downloaded/],
   ['quarnel.js missing', { missing: 'quarnel.js' }, /quarnel\.js could not be downloaded/],
-  ['no WebGL', { args: ['--disable-webgl', '--disable-3d-apis'], start: true }, /WebGL/],
+  ['no WebGL', { args: ['--disable-webgl', '--disable-3d-apis'] }, /WebGL/],
 ];
 test('a page opened from disk, a missing file and no WebGL each say so', async () => {
   const wrong = [];
@@ -593,10 +593,6 @@ test('a page opened from disk, a missing file and no WebGL each say so', async (
         ? request.respond({ status: 404, body: '' }) : request.continue());
     }
     await page.goto(setup.at || origin + '/');
-    if (setup.start) {
-      await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
-      await page.click('#start');
-    }
     const said = await page.waitForFunction(re => new RegExp(re).test(document.querySelector('#status').textContent),
       { timeout: 60000 }, expected.source).then(() => null,
       async () => page.$eval('#status', e => e.textContent));
