@@ -40,7 +40,22 @@ const int32_t BOSS_RECORD_TYPES[BOSS_KIND_COUNT] = {OBJECT_BOSS1, OBJECT_BOSS2, 
 // The order a save writes the bosses back into their records, which is not
 // the order they act in: where two of them name one record (a damaged or
 // hand-made list), the one written last is what the file keeps.
-const BossKindId BOSS_SAVE_ORDER[BOSS_KIND_COUNT] = {BOSS1_KIND, BOSS4_KIND, BOSS2_KIND};
+constexpr BossKindId BOSS_SAVE_ORDER[BOSS_KIND_COUNT] = {BOSS1_KIND, BOSS4_KIND, BOSS2_KIND};
+
+// True when order names every kind exactly once. A kind missing from an
+// order would be left as the first kind, quietly written back twice.
+constexpr bool names_every_kind_once(const BossKindId (&order)[BOSS_KIND_COUNT])
+{
+    for (int kind = 0; kind < BOSS_KIND_COUNT; kind++) {
+        int seen = 0;
+        for (BossKindId k : order)
+            seen += k == kind;
+        if (seen != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(names_every_kind_once(BOSS_SAVE_ORDER), "the save order names every boss kind once");
 
 // The boss built from records of this type, or -1 for a type that is none.
 inline int boss_kind_of_type(int32_t type)

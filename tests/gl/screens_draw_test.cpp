@@ -14,6 +14,7 @@
 #include "app/events.h"
 #include "core/session.h"
 #include "core/world.h"
+#include "media/asset_manifest.h"
 #include "media/textures.h"
 #include "rooms/editor.h"
 #include "rooms/room.h"
@@ -161,12 +162,16 @@ protected:
         return shown_frame();
     }
 
-    std::vector<uint32_t *> slots_ = {
-        &tex_fence, &tex_win,    &tex_spark,   &tex_boss1,   &tex_boss2,        &tex_boss4,
-        &tex_potion, &tex_oil,   &tex_nullify, &tex_instructions, &tex_book,    &tex_main,
-        &tex_font,  &tex_fire,   &tex_player,  &tex_enemy,   &tex_cursor,       &tex_overlay,
-        &tex_tiles, &tex_items[0], &tex_items[1], &tex_items[2], &tex_items[3], &tex_items[4]};
-    std::vector<uint32_t> saved_ = std::vector<uint32_t>(24);
+    // Every picture's handle, from the manifest.
+    static std::vector<uint32_t *> picture_slots()
+    {
+        std::vector<uint32_t *> slots;
+        for (const PictureAsset &a : PICTURE_ASSETS)
+            slots.push_back(a.texture);
+        return slots;
+    }
+    std::vector<uint32_t *> slots_ = picture_slots();
+    std::vector<uint32_t> saved_ = std::vector<uint32_t>(slots_.size());
     std::vector<GLuint> owned_;
     uint32_t clear_ = 0;
 };
