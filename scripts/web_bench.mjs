@@ -1,8 +1,9 @@
 // One round of the browser's side of scripts/web_bench.sh: the page served
 // from SITE, in a fresh headless chromium each time,
 //   node scripts/web_bench.mjs SITE DEMO
-// first the start as a player sees it (navigation to the first title frame,
-// the click to the first frame after it), then the timed demo. Prints one
+// first the start as a player sees it (navigation to the title showing under
+// the start button, the click to the first frame after it), then the timed
+// demo. The page shows the picture at scale 1, as the desktop's run does. Prints one
 // line of JSON: the timedemo's figures and the CPU of every process of the
 // browser, from /proc, between the demo's first frame and its end.
 import { spawn } from 'node:child_process';
@@ -13,7 +14,10 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), '..');
-const { CHROMIUM, CHROMIUM_ARGS, VIEWPORT } = await import(join(repo, 'tests/web/chromium.mjs'));
+const { CHROMIUM, CHROMIUM_ARGS } = await import(join(repo, 'tests/web/chromium.mjs'));
+// Room for the picture once, and not twice: the page then draws as many
+// pixels as the desktop's window at scale 1.
+const VIEWPORT = { width: 720, height: 600 };
 // puppeteer-core as the web tier installs it (scripts/web_test.sh).
 const puppeteer = createRequire(join(repo, 'tests/web/package.json'))('puppeteer-core');
 
@@ -89,6 +93,7 @@ async function openStarted(browser, query) {
   await page.evaluateOnNewDocument(watchStart);
   await page.goto(origin + '/' + query);
   await page.waitForSelector('#start:not([hidden])', { timeout: 120000 });
+  await page.waitForFunction(() => Module.titleShownAt !== undefined, { timeout: 120000 });
   await page.click('#start');
   await page.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 120000 });
   return page;
@@ -98,7 +103,7 @@ const result = {};
 let browser = await launch();
 const page = await openStarted(browser, '');
 Object.assign(result, await page.evaluate(() => ({
-  to_title_ms: firstFrameAt, click_to_frame_ms: firstFrameAt - clickedAt,
+  to_title_ms: Module.titleShownAt, click_to_frame_ms: firstFrameAt - clickedAt,
 })));
 await browser.close();
 

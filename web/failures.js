@@ -12,6 +12,7 @@ function failed(text) {
   el('status').textContent = text;
   el('progress').hidden = true;
   el('start').hidden = true;
+  el('cover').classList.remove('over-title');
   el('cover').hidden = false;
   Module.failure = text;
 }

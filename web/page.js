@@ -275,6 +275,14 @@ function compileEarly() {
   };
 }
 
+// The title, drawn behind the cover, shows through it: the start button
+// stays over the picture.
+function showTitle() {
+  if (Module.failure || Module.exitCode !== undefined) return;
+  el('cover').classList.add('over-title');
+  Module.titleShownAt = performance.now();
+}
+
 var Module = {
   instantiateWasm: openedFromDisk() ? undefined : compileEarly(),
   canvas: el('canvas'),
@@ -287,8 +295,10 @@ var Module = {
     if (m) el('progress').value = Number(m[1]) / Number(m[2]);
   },
   onRuntimeInitialized: whenLoaded,
+  onTitleDrawn: showTitle,
   onGameEnd: code => {
     Module.exitCode = code;
+    el('cover').classList.remove('over-title');
     el('cover').hidden = false;
     el('progress').hidden = true;
     el('start').hidden = true;

@@ -27,6 +27,16 @@ static const unsigned GAMEPAD_LOOK_FRAMES = 60;
 // A run without pacing (a timed demo) gives the page back this often, so
 // that the tab stays alive.
 static const double UNPACED_SLICE_MS = 100.0;
+// The page only queues its drawing; the GPU process draws it later, and
+// with a software renderer far slower than the game makes frames. The
+// browser shows each animation frame once everything queued before it is
+// drawn, and meanwhile the next call that finds the queue full waits: with
+// a whole slice queued, one frame of a timed run then waited seconds. So an
+// unpaced run makes only as many frames an animation frame as were drawn
+// in time: more while animation frames come closer than the first figure,
+// half as many once they come further apart than the second.
+static const double UNPACED_KEPT_UP_MS = 30.0;
+static const double UNPACED_BEHIND_MS = 45.0;
 
 // The page runs main behind its cover once everything has loaded, so that
 // the click which starts the game only lets the frames run: until then each
@@ -111,6 +121,9 @@ static void draw_behind_cover(void)
     if (screen_mode != MODE_MENU || (title_drawn && warm_up_finished()))
         return;
     menu_draw();
+    // The page shows the picture from now on, its start button over it.
+    if (!title_drawn)
+        EM_ASM({ if (Module.onTitleDrawn) Module.onTitleDrawn(); });
     title_drawn = true;
 }
 
@@ -119,6 +132,23 @@ static void prepare_behind_cover(void)
 {
     draw_behind_cover();
     load_sounds_in_steps();
+}
+
+// A timed run's frames for one animation frame.
+static void run_unpaced(double now)
+{
+    static unsigned frames_per_tick = 1;
+    static double last_tick_ms;
+    double since = last_tick_ms > 0.0 ? now - last_tick_ms : 0.0;
+    last_tick_ms = now;
+    if (since > UNPACED_BEHIND_MS)
+        frames_per_tick = frames_per_tick > 1 ? frames_per_tick / 2 : 1;
+    else if (since < UNPACED_KEPT_UP_MS)
+        frames_per_tick++;
+    double until = now + UNPACED_SLICE_MS;
+    for (unsigned made = 0; made < frames_per_tick && emscripten_get_now() < until; made++)
+        if (!update_once())
+            return;
 }
 
 // The desktop sleeps out the rest of each 16 ms frame. Here a frame waits
@@ -133,9 +163,7 @@ static void animation_frame(void)
     load_sounds_in_steps();
     double now = emscripten_get_now();
     if (!demo_paced()) {
-        double until = now + UNPACED_SLICE_MS;
-        while (update_once() && emscripten_get_now() < until) {
-        }
+        run_unpaced(now);
         return;
     }
     if (now < next_update_ms)

@@ -176,11 +176,20 @@ async function startNewGame(page) {
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
-test('the title screen is the desktop\'s', async () => {
+test('the title shows under the start button, and is the desktop\'s', async () => {
   const page = await openGame(await launch());
   // How long a player waits, the start clicked as soon as it is offered.
   await page.waitForSelector('#start:not([hidden])', { timeout: 60000 });
   const ready = await page.evaluate(() => performance.now());
+  await page.waitForFunction(() => Module.titleShownAt !== undefined, { timeout: 60000 });
+  const before = await page.evaluate(() => ({
+    titleAt: Module.titleShownAt,
+    see: getComputedStyle(el('cover')).backgroundColor,
+    button: !el('start').hidden,
+  }));
+  if (before.see !== 'rgba(0, 0, 0, 0)' || !before.button)
+    throw new Error(`the cover hides the title (${before.see}) or the start is gone (${before.button})`);
+  console.log(`   title under the start at ${before.titleAt.toFixed(0)} ms`);
   await page.click('#start');
   await page.waitForFunction(() => Module._quarnel_updates() > 0, { polling: 'raf', timeout: 60000 });
   const shown = await page.evaluate(() => performance.now());
