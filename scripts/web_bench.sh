@@ -10,9 +10,9 @@
 # Xvfb; the browser in a fresh headless chromium (scripts/web_bench.mjs).
 # For each: frames per second, CPU per frame (the desktop's process from its
 # --frame-times; every process of the browser from /proc) and the longest
-# frame; for the browser also navigation to the first title frame and the
-# start click to the first frame. A measurement, never a test: it prints,
-# and fails only when a run does.
+# frame; for the browser also navigation to the title showing under the
+# start button, and the start click to the first frame. A measurement,
+# never a test: it prints, and fails only when a run does.
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
