@@ -46,9 +46,24 @@ static void warm_bar_and_slot(void)
     draw_rect(0, 4, 0, 4, 1.0f, 1.0f, 1.0f, 0.5f);
 }
 
+// A batch that ends with no vertex (no oil on the ground, a room layer
+// with no tile) still picks a program in a browser's GL, one of its own:
+// made the first time in play, it held up the first frame with oil drawn
+// and the first scroll over an empty layer. With the test on, and off as
+// for the opaque ground.
+static void warm_empty_batch(void)
+{
+    glBegin(GL_QUADS);
+    glEnd();
+    begin_unblended();
+    glBegin(GL_QUADS);
+    glEnd();
+    end_unblended();
+}
+
 static void (*const KINDS[])(void) = {
     warm_room, warm_sprite, warm_flame, warm_text, draw_health_bar, warm_bar_and_slot,
-    warm_room_copy,
+    warm_room_copy, warm_empty_batch,
 };
 const int KIND_COUNT = (int)(sizeof KINDS / sizeof KINDS[0]);
 
