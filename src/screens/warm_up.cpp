@@ -82,7 +82,7 @@ void warm_up_next_kind(void)
         warmed_context = gl_context_serial;
         next_kind = -1;
     }
-    if (plain_drawing || next_kind >= KIND_COUNT)
+    if (warm_up_finished())
         return;
     if (next_kind >= 0) {
         // As the play screen draws them.
