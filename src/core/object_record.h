@@ -36,7 +36,23 @@ inline const char *object_type_name(int32_t type)
 // built from the record type beside it. actors/boss_table.cpp holds the
 // rest of what makes each one.
 enum BossKindId { BOSS1_KIND, BOSS2_KIND, BOSS4_KIND, BOSS_KIND_COUNT };
-const int32_t BOSS_RECORD_TYPES[BOSS_KIND_COUNT] = {OBJECT_BOSS1, OBJECT_BOSS2, OBJECT_BOSS4};
+constexpr int32_t BOSS_RECORD_TYPES[BOSS_KIND_COUNT] = {OBJECT_BOSS1, OBJECT_BOSS2, OBJECT_BOSS4};
+
+// True when each kind has a type of its own. A kind left out of the list
+// would take type 0, the player's, and be built from the player's record.
+constexpr bool each_kind_has_its_own_type(const int32_t (&types)[BOSS_KIND_COUNT])
+{
+    for (int kind = 0; kind < BOSS_KIND_COUNT; kind++) {
+        if (types[kind] == OBJECT_PLAYER)
+            return false;
+        for (int other = 0; other < kind; other++)
+            if (types[other] == types[kind])
+                return false;
+    }
+    return true;
+}
+static_assert(each_kind_has_its_own_type(BOSS_RECORD_TYPES), "every boss kind has a record type of its own");
+
 // The order a save writes the bosses back into their records, which is not
 // the order they act in: where two of them name one record (a damaged or
 // hand-made list), the one written last is what the file keeps.
