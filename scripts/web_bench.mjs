@@ -3,9 +3,10 @@
 //   node scripts/web_bench.mjs SITE DEMO
 // first the start as a player sees it (navigation to the title showing under
 // the start button, the click to the first frame after it), then the timed
-// demo. The page shows the picture at scale 1, as the desktop's run does. Prints one
-// line of JSON: the timedemo's figures and the CPU of every process of the
-// browser, from /proc, between the demo's first frame and its end.
+// demo. The page shows the picture at scale 1, as the desktop's run does.
+// Prints one line of JSON: the timedemo's figures and the CPU of every
+// process of the browser, from /proc, between the demo's first frame and its
+// end.
 import { spawn } from 'node:child_process';
 import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';

@@ -8,12 +8,17 @@ const GAME_FILES = /quarnel\.(js|wasm|data)/;
 // not faults, so not errors.
 const GL_NOTICE = /^WARNING: using emscripten GL /;
 
-function failed(text) {
-  el('status').textContent = text;
+// The cover back over the picture, with only its line.
+function coverAgain() {
   el('progress').hidden = true;
   el('start').hidden = true;
   el('cover').classList.remove('over-title');
   el('cover').hidden = false;
+}
+
+function failed(text) {
+  el('status').textContent = text;
+  coverAgain();
   Module.failure = text;
 }
 

@@ -298,10 +298,7 @@ var Module = {
   onTitleDrawn: showTitle,
   onGameEnd: code => {
     Module.exitCode = code;
-    el('cover').classList.remove('over-title');
-    el('cover').hidden = false;
-    el('progress').hidden = true;
-    el('start').hidden = true;
+    coverAgain();
     status(code === 0 ? 'The game has ended. Reload the page to play again.'
       : 'The game stopped (' + code + '). Reload the page to play again.');
     gameFailedToStart(code);

@@ -38,49 +38,35 @@ inline const char *object_type_name(int32_t type)
 enum BossKindId { BOSS1_KIND, BOSS2_KIND, BOSS4_KIND, BOSS_KIND_COUNT };
 constexpr int32_t BOSS_RECORD_TYPES[BOSS_KIND_COUNT] = {OBJECT_BOSS1, OBJECT_BOSS2, OBJECT_BOSS4};
 
-// True when each kind has a type of its own. A kind left out of the list
-// would take type 0, the player's, and be built from the player's record.
-constexpr bool each_kind_has_its_own_type(const int32_t (&types)[BOSS_KIND_COUNT])
-{
-    for (int kind = 0; kind < BOSS_KIND_COUNT; kind++) {
-        if (types[kind] == OBJECT_PLAYER)
-            return false;
-        for (int other = 0; other < kind; other++)
-            if (types[other] == types[kind])
-                return false;
-    }
-    return true;
-}
-static_assert(each_kind_has_its_own_type(BOSS_RECORD_TYPES), "every boss kind has a record type of its own");
-
 // The order a save writes the bosses back into their records, which is not
 // the order they act in: where two of them name one record (a damaged or
 // hand-made list), the one written last is what the file keeps.
 constexpr BossKindId BOSS_SAVE_ORDER[BOSS_KIND_COUNT] = {BOSS1_KIND, BOSS4_KIND, BOSS2_KIND};
 
-// True when order names every kind exactly once. A kind missing from an
-// order would be left as the first kind, quietly written back twice.
-constexpr bool names_every_kind_once(const BossKindId (&order)[BOSS_KIND_COUNT])
-{
-    for (int kind = 0; kind < BOSS_KIND_COUNT; kind++) {
-        int seen = 0;
-        for (BossKindId k : order)
-            seen += k == kind;
-        if (seen != 1)
-            return false;
-    }
-    return true;
-}
-static_assert(names_every_kind_once(BOSS_SAVE_ORDER), "the save order names every boss kind once");
-
 // The boss built from records of this type, or -1 for a type that is none.
-inline int boss_kind_of_type(int32_t type)
+constexpr int boss_kind_of_type(int32_t type)
 {
     for (int k = 0; k < BOSS_KIND_COUNT; k++)
         if (BOSS_RECORD_TYPES[k] == type)
             return k;
     return -1;
 }
+
+// True when no two entries of a list by kind are the same. A kind left out
+// of such a list takes the value 0: in the save order the first kind, then
+// written back twice; in the record types the player's type, then built
+// from the player's record.
+template <typename T> constexpr bool all_different(const T (&list)[BOSS_KIND_COUNT])
+{
+    for (int kind = 0; kind < BOSS_KIND_COUNT; kind++)
+        for (int other = 0; other < kind; other++)
+            if (list[other] == list[kind])
+                return false;
+    return true;
+}
+static_assert(all_different(BOSS_SAVE_ORDER), "the save order names every boss kind once");
+static_assert(all_different(BOSS_RECORD_TYPES) && boss_kind_of_type(OBJECT_PLAYER) < 0,
+              "every boss kind has a record type of its own");
 
 // Same layout in memory and on disk (little-endian).
 struct ObjectRecord {
